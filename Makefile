@@ -1,0 +1,30 @@
+# Set-up, build and test in one place. Every target installs what is missing first.
+JOBS ?= $(shell nproc)
+
+.PHONY: run test deps build bench format clean
+
+run: deps build
+	./build/release/P_Tarvimo
+
+test: deps
+	$(call configure_build_test,release)
+	$(call configure_build_test,asan)
+
+deps:
+	@scripts/install-deps
+
+build:
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build
+
+define configure_build_test
+	cmake --preset $(1)
+	cmake --build --preset $(1) -j $(JOBS)
+	ctest --preset $(1) -j $(JOBS)
+endef
