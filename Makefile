@@ -28,3 +28,6 @@ define configure_build_test
 	cmake --build --preset $(1) -j $(JOBS)
 	ctest --preset $(1) -j $(JOBS)
 endef
+
+bench: deps build
+	./build/release/bench/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
