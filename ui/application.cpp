@@ -1,17 +1,264 @@
 #include "ui/application.h"
 
-#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <QStringList>
 #include <QWidget>
 
-namespace ui {
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
 
-int Run(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Lindoris V1.0"));
-    window.resize(625, 407);
-    window.show();
-    return QApplication::exec();
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "calc/errors.h"
+#include "calc/number_text.h"
+
+// The icon resource lives in this static library; it has to be registered by name, and
+// that cannot be done from inside a namespace.
+static void RegisterIconResource() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace ui {
+namespace {
+
+TApplication* g_application = nullptr;
+
+void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);  // quoted user input is never read as markup
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+TApplication::ErrorBox& CurrentErrorBox() {
+    static TApplication::ErrorBox box = ShowMessageBox;
+    return box;
+}
+
+QString WithClosingPeriod(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.') {
+        return message + u'.';
+    }
+    return message;
+}
+
+// The program's icon, "MAINICON", in the sizes compiled in.
+QIcon MainIcon() {
+    RegisterIconResource();
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/MAINICON/%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+void ReadDecimalSeparator() {
+    calc::SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+}
+
+// Logging off, shutting down and an interrupt arrive as signals; their handler only writes
+// a byte to this socket pair, and the event loop reads it and ends the program.
+int g_shutdown_sockets[2] = {-1, -1};
+constexpr int kShutdownSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+extern "C" void OnShutdownSignal(int /*signal*/) {
+    const char byte = 1;
+    if (::write(g_shutdown_sockets[1], &byte, 1) < 0) {
+        // Nothing to do: a byte already waiting is enough.
+    }
+}
+
+// Carries one event handler to TApplication::notify, which runs it.
+class HandlerEvent : public QEvent {
+public:
+    explicit HandlerEvent(std::function<void()> handler)
+        : QEvent(Type()), handler_(std::move(handler)) {}
+
+    static QEvent::Type Type() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    void Run() const { handler_(); }
+
+private:
+    std::function<void()> handler_;
+};
+
+}  // namespace
+
+void RunHandler(QObject* receiver, std::function<void()> handler) {
+    HandlerEvent event(std::move(handler));
+    QCoreApplication::sendEvent(receiver, &event);
+}
+
+ErrorReport DescribeCurrentError() {
+    try {
+        throw;
+    } catch (const calc::Exception& error) {
+        return {QString::fromStdString(error.kind()), QString::fromStdString(error.message())};
+    } catch (const std::bad_alloc&) {
+        return {QStringLiteral("EOutOfMemory"), QStringLiteral("Zu wenig Arbeitsspeicher")};
+    } catch (const std::exception& error) {
+        return {QStringLiteral("Exception"), QString::fromLocal8Bit(error.what())};
+    }
+}
+
+QString TitleForProgramFile(const QString& path) {
+#ifdef Q_OS_WIN
+    const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+#else
+    const qsizetype separator = path.lastIndexOf(u'/');
+#endif
+    QString title = path.mid(separator + 1);
+    if (const qsizetype dot = title.indexOf(u'.'); dot >= 0) {
+        title.truncate(dot);
+    }
+    if (title.size() > 1) {
+        title = title.left(1) + title.mid(1).toLower();
+    }
+    return title;
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    g_application = this;
+    title_ = TitleForProgramFile(applicationFilePath());
+    // The desktop names and groups the program by these; the windows keep their own
+    // captions, so no display name is set (it would be appended to every caption).
+    setApplicationName(title_);
+    setDesktopFileName(QStringLiteral("P_Tarvimo"));
+    setWindowIcon(MainIcon());
+    setQuitOnLastWindowClosed(false);  // only closing the main window ends the program
+    ReadDecimalSeparator();
+    WatchForShutdownSignals();
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    for (const int signal : kShutdownSignals) {
+        std::signal(signal, SIG_DFL);
+    }
+    for (int& socket : g_shutdown_sockets) {
+        if (socket >= 0) {
+            ::close(socket);
+            socket = -1;
+        }
+    }
+    g_application = nullptr;
+}
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) {
+        forms_.back().window.reset();
+        forms_.back().forget();
+        forms_.pop_back();
+    }
+    main_form_ = nullptr;
+}
+
+void TApplication::Adopt(std::unique_ptr<QWidget> window, std::function<void()> forget) {
+    if (main_form_ == nullptr) {
+        main_form_ = window.get();
+    }
+    forms_.push_back({std::move(window), std::move(forget)});
+}
+
+int TApplication::Run() {
+    if (main_form_ != nullptr) {
+        main_form_->show();
+    }
+    return exec();
+}
+
+void TApplication::Terminate() {
+    // exit() rather than quit(): quit() would first ask every window to close, and the main
+    // window answers a close request by terminating again.
+    QMetaObject::invokeMethod(
+        this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TApplication::CloseWindow(QWidget* window) {
+    if (window == main_form_) {
+        Terminate();
+        return;
+    }
+    const bool was_active = window->isActiveWindow();
+    window->hide();
+    if (was_active && main_form_ != nullptr) {
+        main_form_->activateWindow();
+    }
+}
+
+void TApplication::HandleError(const QString& message) {
+    QWidget* owner = activeWindow();
+    ShowErrorBox(owner, title_, WithClosingPeriod(message));
+    if (owner != nullptr) {
+        owner->activateWindow();
+    }
+}
+
+void TApplication::SetErrorBox(ErrorBox box) {
+    CurrentErrorBox() = box ? std::move(box) : ShowMessageBox;
+}
+
+void TApplication::ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
+    CurrentErrorBox()(owner, caption, text);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // The one place where errors are caught: an event handler that fails is abandoned, the
+    // error is shown, and the event loop goes on.
+    try {
+        if (event->type() == HandlerEvent::Type()) {
+            static_cast<HandlerEvent*>(event)->Run();
+            return true;
+        }
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception&) {
+        HandleError(DescribeCurrentError().message);
+    }
+    return true;
+}
+
+bool TApplication::event(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        ReadDecimalSeparator();
+    }
+    return QApplication::event(event);
+}
+
+void TApplication::WatchForShutdownSignals() {
+    if (shutdown_notifier_ == nullptr) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0,
+                         g_shutdown_sockets) != 0) {
+            return;  // Without the pair the signals keep their default: ending the process.
+        }
+        shutdown_notifier_ =
+            new QSocketNotifier(g_shutdown_sockets[0], QSocketNotifier::Read, this);
+        connect(shutdown_notifier_, &QSocketNotifier::activated, this, [] {
+            char bytes[16];
+            while (::read(g_shutdown_sockets[0], bytes, sizeof bytes) > 0) {
+            }
+            QCoreApplication::exit(0);
+        });
+    }
+    struct sigaction action = {};
+    action.sa_handler = OnShutdownSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kShutdownSignals) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+TApplication* Application() {
+    return g_application;
 }
 
 }  // namespace ui

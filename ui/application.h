@@ -1,8 +1,110 @@
 #pragma once
 
+#include <QApplication>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+class QWidget;
+
 namespace ui {
 
-// Runs the program: creates the windows, runs the event loop until the main window closes.
-int Run(int argc, char** argv);
+// The application title for a program file: the name after the last path separator, cut at
+// its first ".", every character after the first in lower case.
+//   "/usr/bin/P_Tarvimo" -> "P_tarvimo"   "ABC.DEF.exe" -> "Abc"   "/opt/x.y/x.exe" -> "x"
+QString TitleForProgramFile(const QString& path);
+
+// What the user is told of the error being handled (call it inside a catch block): its
+// kind, such as "EConvertError", and its message.
+struct ErrorReport {
+    QString kind;
+    QString message;
+};
+ErrorReport DescribeCurrentError();
+
+// Runs `handler` as an event handler of `receiver`. It goes through the application's event
+// dispatch, so an error it raises reaches the error display right where the handler was
+// called, never unwinding through the toolkit's own code.
+void RunHandler(QObject* receiver, std::function<void()> handler);
+
+// The one application object: it owns the windows, runs the event loop and shows every error
+// that escapes an event handler. Windows are created through CreateForm; the first one
+// created is the main window, and closing it ends the program.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    // Shows an error to the user: the owning window (or none), the caption and the text.
+    // Tests replace it to see what would be shown without a modal box.
+    using ErrorBox =
+        std::function<void(QWidget* owner, const QString& caption, const QString& text)>;
+
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // Creates a window of class Form, owned by the application, into `reference`; it is
+    // reset to null when the window is destroyed at shutdown.
+    template <typename Form>
+    void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        Adopt(std::move(form), [&reference] { reference = nullptr; });
+    }
+
+    // Shows the main window and runs the event loop until the program is to end.
+    int Run();
+    // Asks the event loop to stop; the running handler completes first.
+    void Terminate();
+    // Destroys the windows, newest first, and forgets the main window. Runs when the
+    // application object is destroyed.
+    void DestroyForms();
+    // The common end of every way of closing a window: the main window ends the program,
+    // any other window is hidden.
+    void CloseWindow(QWidget* window);
+    // Shows `message` in the error box: a period is appended unless it ends in "." or in a
+    // character below it.
+    void HandleError(const QString& message);
+
+    const QString& Title() const { return title_; }
+    QWidget* MainForm() const { return main_form_; }
+
+    // Ends the program when the session ends or the user interrupts it (SIGTERM, SIGHUP,
+    // SIGINT), through the event loop. Set up at construction; calling it again puts the
+    // handlers back where something else replaced them.
+    void WatchForShutdownSignals();
+
+    // Replaces the error box; an empty one restores the real box.
+    static void SetErrorBox(ErrorBox box);
+    static void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    struct OwnedForm {
+        std::unique_ptr<QWidget> window;
+        std::function<void()> forget;
+    };
+
+    void Adopt(std::unique_ptr<QWidget> window, std::function<void()> forget);
+
+    QString title_;
+    QWidget* main_form_ = nullptr;
+    std::vector<OwnedForm> forms_;
+    QSocketNotifier* shutdown_notifier_ = nullptr;
+};
+
+// The application object; null outside its lifetime.
+TApplication* Application();
+
+// Runs the whole program: checks that a display can be reached, creates the application
+// object, lets `start` create the windows, and runs the event loop. Returns the exit code:
+// 0 after a normal end, 1 when the program could not start.
+int RunProgram(int& argc, char** argv, const std::function<void(TApplication&)>& start);
 
 }  // namespace ui

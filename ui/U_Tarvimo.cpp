@@ -1,0 +1,220 @@
+#include "ui/U_Tarvimo.h"
+
+#include <string>
+
+#include "calc/number_text.h"
+#include "calc/print_size.h"
+#include "calc/resolution_divisors.h"
+#include "ui/Unit1.h"
+#include "ui/controls.h"
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+}  // namespace
+
+TForm2::TForm2() : TForm(QStringLiteral("Lindoris V1.0"), QSize(625, 407)) {
+    CreateResolutionChoice();
+    CreateDivisorList();
+    CreatePrintSize();
+    CreateWindowButtons();
+    SetTabOrder();
+    ConnectHandlers();
+    RadioButton3->setFocus();
+}
+
+void TForm2::CreateResolutionChoice() {
+    Panel1 = new ui::TPanel(Client(), QStringLiteral("Panel1"), QStringLiteral("Druckerauflösung"));
+    Place(Panel1, {8, 8, 201, 361});
+    Label1 =
+        new ui::TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Freier Wert in DPI:"));
+    PlaceLabel(Label1, {16, 196});
+    Label1->setEnabled(false);
+    RadioGroup1 = new ui::TCaptionedFrame(Panel1, QStringLiteral("RadioGroup1"),
+                                          QStringLiteral("Druckerauflösung in DPI"));
+    Place(RadioGroup1, {8, 16, 185, 145});
+
+    const struct {
+        ui::TRadioButton*& button;
+        const char* name;
+        const char* caption;
+        QRect design;
+    } buttons[] = {
+        {RadioButton1, "RadioButton1", "4800", {16, 88, 49, 17}},
+        {RadioButton2, "RadioButton2", "3600", {16, 112, 49, 17}},
+        {RadioButton3, "RadioButton3", "2400", {16, 136, 57, 17}},
+        {RadioButton4, "RadioButton4", "9600", {16, 40, 49, 17}},
+        {RadioButton5, "RadioButton5", "7200", {16, 64, 49, 17}},
+        {RadioButton6, "RadioButton6", "1800", {104, 40, 81, 17}},
+        {RadioButton7, "RadioButton7", "1200", {104, 64, 57, 17}},
+        {RadioButton8, "RadioButton8", "600", {104, 88, 57, 17}},
+        {RadioButton9, "RadioButton9", "300", {104, 112, 57, 17}},
+        {RadioButton10, "RadioButton10", "freier Wert", {104, 136, 81, 17}},
+    };
+    for (const auto& b : buttons) {
+        b.button =
+            new ui::TRadioButton(Panel1, QString::fromLatin1(b.name), QString::fromUtf8(b.caption));
+        Place(b.button, b.design);
+    }
+    RadioButton3->setChecked(true);
+
+    Edit1 = new ui::TEdit(Panel1, QStringLiteral("Edit1"));
+    Place(Edit1, {120, 192, 65, 21});
+    Edit1->setAccessibleName(Label1->text());
+    Edit1->hide();
+}
+
+void TForm2::CreateDivisorList() {
+    Panel2 = new ui::TPanel(Client(), QStringLiteral("Panel2"));
+    Place(Panel2, {216, 8, 185, 361});
+    Label2 = new ui::TLabel(Panel2, QStringLiteral("Label2"),
+                            QStringLiteral("Mögliche Drucker-DPI-Werte:"));
+    PlaceLabel(Label2, {16, 8});
+    Memo1 = new ui::TMemo(Panel2, QStringLiteral("Memo1"));
+    Place(Memo1, {16, 24, 89, 289});
+    Memo1->setAccessibleName(Label2->text());
+    // Belongs to the window, but lies in front of the panel below the list.
+    Button1 =
+        new ui::TButton(Client(), QStringLiteral("Button1"), QStringLiteral("Werte berechnen"));
+    Place(Button1, {232, 336, 113, 25});
+}
+
+void TForm2::CreatePrintSize() {
+    Panel3 = new ui::TPanel(Client(), QStringLiteral("Panel3"));
+    Place(Panel3, {408, 8, 217, 361});
+    Label3 = new ui::TLabel(Panel3, QStringLiteral("Label3"), QStringLiteral("DPI-Wert eingeben:"));
+    PlaceLabel(Label3, {8, 16});
+    Edit2 = new ui::TEdit(Panel3, QStringLiteral("Edit2"));
+    Place(Edit2, {108, 15, 69, 21});
+    Edit2->setAccessibleName(Label3->text());
+    Label4 = new ui::TLabel(Panel3, QStringLiteral("Label4"),
+                            QStringLiteral("Pixelzahl der längeren Bildseite:"));
+    PlaceLabel(Label4, {8, 64});
+    Edit3 = new ui::TEdit(Panel3, QStringLiteral("Edit3"));
+    Place(Edit3, {108, 88, 69, 21});
+    Edit3->setAccessibleName(Label4->text());
+    RadioGroup2 = new ui::TCaptionedFrame(Panel3, QStringLiteral("RadioGroup2"),
+                                          QStringLiteral("Format / Ratio"));
+    Place(RadioGroup2, {16, 128, 177, 73});
+    RadioButton11 = new ui::TRadioButton(Panel3, QStringLiteral("RadioButton11"),
+                                         QStringLiteral("4 : 3 (Kompakt oder 4/3)"));
+    Place(RadioButton11, {24, 152, 153, 17});
+    RadioButton12 = new ui::TRadioButton(Panel3, QStringLiteral("RadioButton12"),
+                                         QStringLiteral("3 : 2 (DSLR)"));
+    Place(RadioButton12, {24, 176, 137, 17});
+    RadioButton12->setChecked(true);
+    Button2 = new ui::TButton(Panel3, QStringLiteral("Button2"),
+                              QStringLiteral("Ausdruckgröße berechnen:"));
+    Place(Button2, {24, 232, 145, 25});
+
+    const QString not_yet = QStringLiteral("noch nicht berechnet");
+    Label5 = new ui::TLabel(Panel3, QStringLiteral("Label5"), QStringLiteral("Breite (in cm):"));
+    PlaceLabel(Label5, {16, 280});
+    Label7 = new ui::TLabel(Panel3, QStringLiteral("Label7"), not_yet);
+    PlaceLabel(Label7, {96, 280});
+    Label6 = new ui::TLabel(Panel3, QStringLiteral("Label6"), QStringLiteral("Höhe (in cm):"));
+    PlaceLabel(Label6, {16, 304});
+    Label8 = new ui::TLabel(Panel3, QStringLiteral("Label8"), not_yet);
+    PlaceLabel(Label8, {96, 304});
+}
+
+void TForm2::CreateWindowButtons() {
+    Button3 = new ui::TButton(Client(), QStringLiteral("Button3"), QStringLiteral("Ende"));
+    Place(Button3, {520, 376, 105, 25});
+    Button4 = new ui::TButton(Client(), QStringLiteral("Button4"), QStringLiteral("Info"));
+    Place(Button4, {8, 376, 75, 25});
+}
+
+void TForm2::SetTabOrder() {
+    // Each panel's controls at the panel's place; "Werte berechnen" right after the
+    // resolution choice. Of each radio group only the selected button is a stop.
+    QWidget* const order[] = {
+        RadioButton1,  RadioButton2,  RadioButton3, RadioButton4, RadioButton5,
+        RadioButton6,  RadioButton7,  RadioButton8, RadioButton9, RadioButton10,
+        Edit1,         Button1,       Memo1,        Edit2,        Edit3,
+        RadioButton11, RadioButton12, Button2,      Button3,      Button4,
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+void TForm2::ConnectHandlers() {
+    for (ui::TRadioButton* fixed :
+         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6,
+          RadioButton7, RadioButton8, RadioButton9}) {
+        Bind(fixed, &ui::TRadioButton::Selected, &TForm2::frei_aus);
+    }
+    Bind(RadioButton10, &ui::TRadioButton::Selected, &TForm2::frei_an);
+    Bind(Panel1, &ui::TPanel::Clicked, &TForm2::frei_aus);
+    Bind(Button1, &QPushButton::clicked, &TForm2::Button1Click);
+    Bind(Button2, &QPushButton::clicked, &TForm2::Button2Click);
+    Bind(Button3, &QPushButton::clicked, &TForm2::Button3Click);
+    Bind(Button4, &QPushButton::clicked, &TForm2::Button4Click);
+}
+
+std::int32_t TForm2::ChosenResolution() const {
+    // Examined in this order; the selected choice decides. The free value is converted only
+    // when it is the choice, whether its field is shown or not.
+    const std::pair<const ui::TRadioButton*, std::int32_t> fixed[] = {
+        {RadioButton4, 9600}, {RadioButton5, 7200}, {RadioButton1, 4800},
+        {RadioButton2, 3600}, {RadioButton3, 2400}, {RadioButton6, 1800},
+        {RadioButton7, 1200}, {RadioButton8, 600},  {RadioButton9, 300},
+    };
+    std::int32_t resolution = 0;
+    for (const auto& [button, value] : fixed) {
+        if (button->isChecked()) {
+            resolution = value;
+        }
+    }
+    if (RadioButton10->isChecked()) {
+        resolution = calc::StrToInt(Utf8(Edit1->text()));
+    }
+    return resolution;
+}
+
+void TForm2::Button1Click() {
+    Memo1->clear();
+    const std::int32_t resolution = ChosenResolution();
+    for (const std::string& quotient : calc::ResolutionDivisors(resolution)) {
+        Memo1->appendPlainText(Text(quotient));
+    }
+}
+
+void TForm2::Button2Click() {
+    const std::int32_t resolution = calc::StrToInt(Utf8(Edit2->text()));
+    const std::int32_t pixels = calc::StrToInt(Utf8(Edit3->text()));
+    const calc::Format format =
+        RadioButton11->isChecked() ? calc::Format::FourToThree : calc::Format::ThreeToTwo;
+    const calc::PrintDimensions size = calc::PrintSize(resolution, pixels, format);
+    // Both results exist: only now do the labels change, together.
+    Label7->SetCaption(Text(calc::FloatToStr(size.width)));
+    Label8->SetCaption(Text(calc::FloatToStr(size.height)));
+}
+
+void TForm2::Button3Click() {
+    Close();
+}
+
+void TForm2::Button4Click() {
+    Form1->Show();
+}
+
+void TForm2::frei_an() {
+    Label1->setEnabled(true);
+    Edit1->show();
+}
+
+void TForm2::frei_aus() {
+    Label1->setEnabled(false);
+    Edit1->hide();
+}

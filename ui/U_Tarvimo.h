@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/form.h"
+
+namespace ui {
+class TButton;
+class TCaptionedFrame;
+class TEdit;
+class TLabel;
+class TMemo;
+class TPanel;
+class TRadioButton;
+}  // namespace ui
+
+// The main window: the printer resolution and its divisor list on the left, the print size
+// calculator on the right. It computes nothing itself: its handlers read the controls, call
+// the calculations and write the results back. Closing it ends the program.
+class TForm2 : public ui::TForm {
+    Q_OBJECT
+
+public:
+    TForm2();
+
+    // Resolution choice.
+    ui::TPanel* Panel1;
+    ui::TLabel* Label1;
+    ui::TCaptionedFrame* RadioGroup1;
+    ui::TRadioButton* RadioButton1;
+    ui::TRadioButton* RadioButton2;
+    ui::TRadioButton* RadioButton3;
+    ui::TRadioButton* RadioButton4;
+    ui::TRadioButton* RadioButton5;
+    ui::TRadioButton* RadioButton6;
+    ui::TRadioButton* RadioButton7;
+    ui::TRadioButton* RadioButton8;
+    ui::TRadioButton* RadioButton9;
+    ui::TRadioButton* RadioButton10;
+    ui::TEdit* Edit1;
+    // Divisor list.
+    ui::TPanel* Panel2;
+    ui::TLabel* Label2;
+    ui::TMemo* Memo1;
+    ui::TButton* Button1;
+    // Print size.
+    ui::TPanel* Panel3;
+    ui::TLabel* Label3;
+    ui::TEdit* Edit2;
+    ui::TLabel* Label4;
+    ui::TEdit* Edit3;
+    ui::TCaptionedFrame* RadioGroup2;
+    ui::TRadioButton* RadioButton11;
+    ui::TRadioButton* RadioButton12;
+    ui::TButton* Button2;
+    ui::TLabel* Label5;
+    ui::TLabel* Label7;
+    ui::TLabel* Label6;
+    ui::TLabel* Label8;
+    // Window buttons.
+    ui::TButton* Button3;
+    ui::TButton* Button4;
+
+    // "Werte berechnen": lists the image resolutions that divide the chosen resolution.
+    void Button1Click();
+    // "Ausdruckgröße berechnen:": shows the print width and height.
+    void Button2Click();
+    // "Ende": closes the main window, which ends the program.
+    void Button3Click();
+    // "Info": shows the info window.
+    void Button4Click();
+    // Switches the free-value field on: label enabled, edit shown.
+    void frei_an();
+    // Switches the free-value field off: label disabled, edit hidden.
+    void frei_aus();
+
+private:
+    void CreateResolutionChoice();
+    void CreateDivisorList();
+    void CreatePrintSize();
+    void CreateWindowButtons();
+    void SetTabOrder();
+    void ConnectHandlers();
+    std::int32_t ChosenResolution() const;
+};
+
+// The main window, from start-up to the end of the program.
+extern TForm2* Form2;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QRect>
+#include <QScrollArea>
+#include <QSize>
+#include <QString>
+
+#include "ui/application.h"
+
+class QCloseEvent;
+class QFont;
+class QLabel;
+
+namespace ui {
+
+// The window font: "Tahoma" at 8 points. Where the system has no face of that name, the
+// metric-compatible free Tahoma is registered from its usual place, if it is installed.
+QFont WindowFont();
+
+// The height of a line of text in `font` as the window layout measures it: the font's
+// ascent and descent for Windows-style metrics, each rounded (13 pixels for Tahoma 8 pt at
+// 96 DPI). Falls back to the toolkit's line height where the font has no such metrics.
+int TextHeight(const QFont& font);
+
+// A top-level window whose controls sit at fixed design positions, scaled by the ratio of
+// the window font's text height to the 13 pixels of the design. The controls stay tied to
+// the top-left corner; a window made smaller than they need shows scroll bars.
+class TForm : public QScrollArea {
+    Q_OBJECT
+
+public:
+    TForm(const QString& caption, QSize design_client_size);
+
+    // Makes the window visible, puts it in front and activates it (restoring it when
+    // minimised); a visible window is only brought to the front.
+    void Show();
+    // Closes the window the way its close box does.
+    void Close();
+
+    // A design length in pixels at the window's current scale.
+    int Scaled(int design_pixels) const;
+
+protected:
+    // The surface the window's own controls are children of.
+    QWidget* Client() const { return client_; }
+
+    // Makes `handler` of this window the handler of `signal` of `sender`. It runs as an
+    // event handler: an error it raises is shown by the application's error display.
+    template <typename Sender, typename Signal, typename Form>
+    void Bind(Sender* sender, Signal signal, void (Form::*handler)()) {
+        Form* const form = static_cast<Form*>(this);
+        connect(sender, signal, this,
+                [form, handler] { RunHandler(form, [form, handler] { (form->*handler)(); }); });
+    }
+
+    // Puts `control` at its design rectangle, relative to its parent.
+    void Place(QWidget* control, QRect design) const;
+    // Puts a label at its design position: one line high, as wide as its text.
+    void PlaceLabel(QLabel* label, QPoint design) const;
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* client_;
+    double scale_;
+};
+
+}  // namespace ui
