@@ -1,7 +1,7 @@
 # Set-up, build and test in one place. Every target installs what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build bench format clean
+.PHONY: run test deps build bench screenshot format clean
 
 run: deps build
 	./build/release/P_Tarvimo
@@ -31,3 +31,6 @@ endef
 
 bench: deps build
 	./build/release/bench/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+screenshot:
+	scripts/screenshot
