@@ -31,6 +31,7 @@ endef
 
 bench: deps build
 	./build/release/bench/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	bench/startup/startup_bench build/release
 
 screenshot:
 	scripts/screenshot

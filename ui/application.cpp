@@ -49,11 +49,13 @@ QString WithClosingPeriod(const QString& message) {
     return message;
 }
 
-// The program's icon, "MAINICON", in the sizes compiled in.
+// The program's icon, "MAINICON", in the sizes a window icon is shown at. (The desktop
+// takes larger ones from the installed icon theme; decoding them here would only slow
+// the start.)
 QIcon MainIcon() {
     RegisterIconResource();
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 32, 48}) {
         icon.addFile(QStringLiteral(":/MAINICON/%1.png").arg(size), QSize(size, size));
     }
     return icon;

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRawFont>
+#include <QScrollArea>
 
 #include "ui/application.h"
 
@@ -59,17 +60,19 @@ int TextHeight(const QFont& font) {
            qRound(BigEndian16(os2, 76) * pixels_per_unit);
 }
 
-TForm::TForm(const QString& caption, QSize design_client_size) : client_(new QWidget), scale_(1.0) {
+TForm::TForm(const QString& caption, QSize design_client_size)
+    : scroller_(new QScrollArea(this)), client_(new QWidget), scale_(1.0) {
     setFont(WindowFont());
     scale_ = static_cast<double>(TextHeight(font())) / kDesignTextHeight;
     setWindowTitle(caption);
-    setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::NoFocus);  // only the controls are tab stops
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setBackgroundRole(QPalette::Window);
+
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);  // only the controls are tab stops
+    scroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     client_->setObjectName(QStringLiteral("Client"));
     client_->setFixedSize(Scaled(design_client_size.width()), Scaled(design_client_size.height()));
-    setWidget(client_);
+    scroller_->setWidget(client_);
+    setCentralWidget(scroller_);
     resize(client_->size());
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QMainWindow>
 #include <QRect>
-#include <QScrollArea>
 #include <QSize>
 #include <QString>
 
 #include "ui/application.h"
 
 class QCloseEvent;
+class QScrollArea;
 class QFont;
 class QLabel;
 
@@ -24,8 +25,9 @@ int TextHeight(const QFont& font);
 
 // A top-level window whose controls sit at fixed design positions, scaled by the ratio of
 // the window font's text height to the 13 pixels of the design. The controls stay tied to
-// the top-left corner; a window made smaller than they need shows scroll bars.
-class TForm : public QScrollArea {
+// the top-left corner; a window made smaller than they need shows scroll bars. (A main
+// window to the toolkit, so that assistive technology presents it as a window.)
+class TForm : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -39,6 +41,9 @@ public:
 
     // A design length in pixels at the window's current scale.
     int Scaled(int design_pixels) const;
+
+    // What shows scroll bars when the window is smaller than its controls need.
+    QScrollArea* Scroller() const { return scroller_; }
 
 protected:
     // The surface the window's own controls are children of.
@@ -61,6 +66,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QScrollArea* scroller_;
     QWidget* client_;
     double scale_;
 };

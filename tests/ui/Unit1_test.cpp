@@ -1,6 +1,7 @@
 // The info window: shown by "Info", hidden by "OK" or its close box, never a second one.
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 
 #include "test_support.h"
@@ -135,8 +136,8 @@ void InfoWindowTest::tooSmallAWindowScrolls() {
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     Form1->resize(200, 120);
-    QTRY_VERIFY(Form1->horizontalScrollBar()->isVisible());
-    QVERIFY(Form1->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(Form1->Scroller()->horizontalScrollBar()->isVisible());
+    QVERIFY(Form1->Scroller()->verticalScrollBar()->isVisible());
     // The controls keep their place: tied to the top-left corner, not squeezed.
     QCOMPARE(Form1->Button1->pos(), QPoint(Form1->Scaled(176), Form1->Scaled(224)));
 }

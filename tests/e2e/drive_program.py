@@ -1,0 +1,319 @@
+#!/usr/bin/python3
+"""Drives the built program from outside, the way a screen reader or an automation tool does.
+
+It starts a virtual X server of its own and the program in it, finds the controls through the
+accessibility bus by role and name, presses buttons, selects radio buttons and types through
+the editable-text interface, and reads back what a user would see. Run it inside its own
+D-Bus session (dbus-run-session), which provides the accessibility bus:
+
+    dbus-run-session -- /usr/bin/python3 drive_program.py path/to/P_Tarvimo
+
+Everything it starts it stops, also when a check fails. Every wait is bounded.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+TIMEOUT = 30.0  # seconds for any one thing to happen
+TITLE = "P_tarvimo"
+REGISTRY_DAEMON = "/usr/libexec/at-spi2-registryd"
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Polls probe() until it returns something true, or fails after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            result = probe()
+        except CheckFailed:
+            raise
+        except Exception:  # the tree changes under us while windows come and go
+            result = None
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise CheckFailed(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def check_equal(what, actual, expected):
+    if actual != expected:
+        raise CheckFailed(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+class VirtualDisplay:
+    """An Xvfb server on the first display number nobody else uses."""
+
+    def __enter__(self):
+        for number in range(90, 190):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self.name = f":{number}"
+            self.log = tempfile.TemporaryFile()
+            self.server = subprocess.Popen(
+                ["Xvfb", self.name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                stdout=self.log, stderr=subprocess.STDOUT)
+            socket_path = f"/tmp/.X11-unix/X{number}"
+            try:
+                wait_for(f"Xvfb on {self.name}", lambda: self.server.poll() is not None
+                         or os.path.exists(socket_path), TIMEOUT)
+            except CheckFailed:
+                stop(self.server)
+                raise
+            if self.server.poll() is None:
+                return self
+            # Another server took the number between our look and its start: try the next.
+        raise CheckFailed("no free display number for Xvfb")
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")
+
+    def __exit__(self, *exception):
+        stop(self.server)
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+class Program:
+    """The program under test, running on `display` with the given locale."""
+
+    def __init__(self, path, display, locale):
+        self.log = tempfile.TemporaryFile()
+        environment = dict(os.environ, DISPLAY=display, LC_ALL=locale, QT_QPA_PLATFORM="xcb",
+                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        environment.pop("WAYLAND_DISPLAY", None)
+        self.process = subprocess.Popen([path], env=environment, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        self.registry = None
+        self.application = None
+
+    def connect(self):
+        """Waits for the program to appear on the accessibility bus."""
+        self.application = self._find_application()
+
+    def _find_application(self):
+        def application():
+            if self.process.poll() is not None:
+                raise CheckFailed(f"the program ended with code {self.process.returncode} "
+                                  "before it showed its window")
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                candidate = desktop.getChildAtIndex(i)
+                if candidate is not None and candidate.get_process_id() == self.process.pid:
+                    return candidate
+            return None
+        try:
+            return wait_for("the program on the accessibility bus", application, TIMEOUT / 2)
+        except CheckFailed:
+            # The registry is normally started on demand; where it was not, start it.
+            self.registry = subprocess.Popen([REGISTRY_DAEMON], stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL)
+            return wait_for("the program on the accessibility bus", application)
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")
+
+    def stop(self):
+        stop(self.process)
+        if self.registry is not None:
+            stop(self.registry)
+
+    def wait_for_exit(self):
+        try:
+            return self.process.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("the program did not end")
+
+    # Finding controls.
+
+    def find(self, role, name, within=None):
+        root = within if within is not None else self.application
+        return wait_for(f"{role} {name!r}", lambda: pyatspi.findDescendant(
+            root, lambda node: node is not None and node.getRoleName() == role
+            and node.name == name and showing(node)))
+
+    def window(self, caption):
+        return self.find("frame", caption)
+
+    def alert(self):
+        return wait_for("the error box", lambda: next(
+            (child for child in children(self.application)
+             if child.getRoleName() == "alert" and showing(child)), None))
+
+    def no_alert(self):
+        return wait_for("the error box to close", lambda: not any(
+            child.getRoleName() == "alert" and showing(child)
+            for child in children(self.application)))
+
+    # Acting on them.
+
+    def act(self, node, action):
+        actions = node.queryAction()
+        for i in range(actions.nActions):
+            if actions.getName(i) == action:
+                actions.doAction(i)
+                return
+        raise CheckFailed(f"{node.name!r} has no action {action!r}")
+
+    def press(self, caption, within=None):
+        self.act(self.find("push button", caption, within), "Press")
+
+    def select(self, caption):
+        button = self.find("radio button", caption)
+        if not checked(button):
+            self.act(button, "Toggle")
+        wait_for(f"{caption!r} selected", lambda: checked(button))
+
+    def type(self, label, text):
+        edit = self.find("text", label)
+        edit.queryEditableText().setTextContents(text)
+        wait_for(f"{label!r} to read {text!r}", lambda: content(edit) == text)
+
+    # Reading them.
+
+    def lines(self):
+        memo = self.find("text", "Mögliche Drucker-DPI-Werte:")
+        text = content(memo)
+        return text.split("\n") if text else []
+
+    def results(self):
+        """The captions of the two result labels, beside "Breite" and "Höhe"."""
+        width_caption = self.find("label", "Breite (in cm):")
+        panel = width_caption.parent
+        names = [child.name for child in children(panel) if child.getRoleName() == "label"]
+        return (names[names.index("Breite (in cm):") + 1],
+                names[names.index("Höhe (in cm):") + 1])
+
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def content(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+QUOTIENTS_OF_2400 = ["1200", "800", "600", "480", "400", "300", "240", "200", "160", "150",
+                     "120", "100", "96", "80", "75", "60", "50", "48", "40", "32", "30", "25",
+                     "24"]
+
+
+def check_german_session(program):
+    program.window("Lindoris V1.0")
+    # The start state.
+    check_equal("2400 selected at start", checked(program.find("radio button", "2400")), True)
+    check_equal("result labels at start", program.results(),
+                ("noch nicht berechnet", "noch nicht berechnet"))
+    check_equal("list at start", program.lines(), [])
+
+    # "Werte berechnen" for the fixed choice and for a free value.
+    program.press("Werte berechnen")
+    wait_for("the quotients of 2400", lambda: program.lines() == QUOTIENTS_OF_2400)
+    program.select("freier Wert")
+    program.type("Freier Wert in DPI:", "-300")
+    program.press("Werte berechnen")
+    wait_for("the quotients of -300", lambda: program.lines() == [
+        "-150", "-100", "-75", "-60", "-50", "-30", "-25", "-20", "-15", "-12", "-10", "-6",
+        "-5", "-4", "-3"])
+
+    # A print size, with the German decimal comma.
+    program.type("DPI-Wert eingeben:", "300")
+    program.type("Pixelzahl der längeren Bildseite:", "3000")
+    program.press("Ausdruckgröße berechnen:")
+    wait_for("25,4 x 16,93", lambda: program.results() == ("25,4", "16,93"))
+
+    # A DPI text that is no integer: the error box, then everything as it was.
+    program.type("DPI-Wert eingeben:", "abc")
+    program.press("Ausdruckgröße berechnen:")
+    alert = program.alert()
+    check_equal("error box caption", alert.name, TITLE)
+    message = [child.name for child in children(alert) if child.getRoleName() == "label"]
+    check_equal("error box text", message, ["'abc' ist kein gültiger Integerwert."])
+    program.press("OK", within=alert)
+    program.no_alert()
+    check_equal("results after the error", program.results(), ("25,4", "16,93"))
+
+    # The program goes on correctly after the box.
+    program.type("DPI-Wert eingeben:", "300")
+    program.type("Pixelzahl der längeren Bildseite:", "4288")
+    program.press("Ausdruckgröße berechnen:")
+    wait_for("36,31 x 24,2", lambda: program.results() == ("36,31", "24,2"))
+
+    # "Info" and its "OK".
+    program.press("Info")
+    info = program.window("Form1")
+    program.find("label", "Tarvimo 1.0", within=info)
+    program.press("OK", within=info)
+    wait_for("the info window to hide", lambda: not showing(info))
+
+    # "Ende" ends the program with exit code 0.
+    program.press("Ende")
+    check_equal("exit code after Ende", program.wait_for_exit(), 0)
+
+
+def check_english_session(program):
+    program.type("DPI-Wert eingeben:", "300")
+    program.type("Pixelzahl der längeren Bildseite:", "3000")
+    program.select("4 : 3 (Kompakt oder 4/3)")
+    program.press("Ausdruckgröße berechnen:")
+    wait_for("25.4 x 19.05", lambda: program.results() == ("25.4", "19.05"))
+    # Logging off ends the program at once, as a normal end.
+    program.process.send_signal(signal.SIGTERM)
+    check_equal("exit code after SIGTERM", program.wait_for_exit(), 0)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    path = sys.argv[1]
+    sessions = [("de_DE.UTF-8", check_german_session), ("en_US.UTF-8", check_english_session)]
+    with VirtualDisplay() as display:
+        for locale, check in sessions:
+            program = Program(path, display.name, locale)
+            try:
+                program.connect()
+                check(program)
+                print(f"ok: {check.__name__} ({locale})")
+            except CheckFailed as failure:
+                print(f"FAILED: {check.__name__} ({locale}): {failure}", file=sys.stderr)
+                print(f"program output (display {display.name}):\n" + program.output(),
+                      file=sys.stderr)
+                print("X server output:\n" + display.output(), file=sys.stderr)
+                return 1
+            finally:
+                program.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
