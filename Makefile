@@ -1,7 +1,7 @@
 # Set-up, build and test in one place. Every target installs what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build bench screenshot format clean
+.PHONY: run test deps build bench fuzz sweep screenshot format clean
 
 run: deps build
 	./build/release/P_Tarvimo
@@ -9,6 +9,7 @@ run: deps build
 test: deps
 	$(call configure_build_test,release)
 	$(call configure_build_test,asan)
+	$(call configure_build_test,fuzz)
 
 deps:
 	@scripts/install-deps
@@ -32,6 +33,17 @@ endef
 bench: deps build
 	./build/release/bench/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/startup/startup_bench build/release
+
+# Each fuzz target for FUZZ_SECONDS (default a minute), printing how many inputs ran clean.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run_fuzzers $(FUZZ_SECONDS)
+
+# Every 32-bit integer through the number texts and back; prints how long it took.
+sweep: deps build
+	ctest --preset sweep
 
 screenshot:
 	scripts/screenshot

@@ -3,8 +3,6 @@
 // The independent oracle: the same steps in the machine's own `long double`, where that has a
 // 64-bit significand and rounds to nearest (x86 with GCC or Clang). Test code only.
 
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdint>

@@ -1,0 +1,182 @@
+// The main window under hostile input and after failures: whatever text is pasted, the error
+// box shows it literally and the window stays as it was; after any failure the next
+// calculation gives exactly what it gives without one.
+
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "calc/number_text.h"
+#include "test_support.h"
+#include "ui/U_Tarvimo.h"
+#include "ui/Unit1.h"
+#include "ui/controls.h"
+
+namespace {
+
+struct Calculation {
+    const char* dpi;
+    const char* pixels;
+    bool four_to_three;
+};
+
+// Ordinary rows and the rounding edge cases.
+constexpr Calculation kValid[] = {
+    {"300", "3000", false}, {"300", "5625", false}, {"254", "150", true},
+    {"72", "54", false},    {"-254", "150", true},  {"1", "2147483647", true},
+};
+
+void Set(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+}
+
+void Paste(QLineEdit* edit, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    edit->setFocus();
+    edit->selectAll();
+    edit->paste();
+}
+
+QStringList Results() {
+    QStringList results;
+    for (const Calculation& c : kValid) {
+        Set(Form2->Edit2, QString::fromLatin1(c.dpi));
+        Set(Form2->Edit3, QString::fromLatin1(c.pixels));
+        (c.four_to_three ? Form2->RadioButton11 : Form2->RadioButton12)->click();
+        Form2->Button2->click();
+        results << Form2->Label7->text() + u' ' + Form2->Label8->text();
+    }
+    Form2->Button1->click();
+    results << Form2->Memo1->toPlainText();
+    return results;
+}
+
+// What the real error box showed, read while it was open.
+struct BoxSeen {
+    bool shown = false;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+};
+
+}  // namespace
+
+class HostileInputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void nextCalculationIsUntouchedByAFailure_data();
+    void nextCalculationIsUntouchedByAFailure();
+    void pastedTextIsShownLiterallyAndNothingChanges_data();
+    void pastedTextIsShownLiterallyAndNothingChanges();
+};
+
+void HostileInputTest::init() {
+    calc::SetDecimalSeparator(",");
+    ui::Application()->CreateForm(Form2);
+    ui::Application()->CreateForm(Form1);
+    Form2->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+}
+
+void HostileInputTest::cleanup() {
+    ui::Application()->DestroyForms();
+    calc::SetDecimalSeparator(".");
+    ui::TApplication::SetErrorBox({});
+}
+
+void HostileInputTest::nextCalculationIsUntouchedByAFailure_data() {
+    QTest::addColumn<QString>("dpi");
+    QTest::addColumn<QString>("pixels");
+    QTest::addColumn<QString>("freeValue");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("conversion error") << "abc"
+                                      << "3000"
+                                      << "300"
+                                      << "'abc' ist kein gültiger Integerwert.";
+    QTest::newRow("division by zero") << "0"
+                                      << "3000"
+                                      << "300"
+                                      << "Gleitkommadivision durch Null.";
+    QTest::newRow("invalid operation") << "0"
+                                       << "0"
+                                       << "300"
+                                       << "Ungültige Gleitkommaoperation.";
+    QTest::newRow("free value") << "300"
+                                << "3000"
+                                << "x"
+                                << "'x' ist kein gültiger Integerwert.";
+}
+
+void HostileInputTest::nextCalculationIsUntouchedByAFailure() {
+    QFETCH(QString, dpi);
+    QFETCH(QString, pixels);
+    QFETCH(QString, freeValue);
+    QFETCH(QString, error);
+    const QStringList without_failure = Results();
+
+    ErrorBoxRecorder box;
+    Form2->RadioButton10->click();
+    Set(Form2->Edit1, freeValue);
+    Form2->Button1->click();
+    Set(Form2->Edit2, dpi);
+    Set(Form2->Edit3, pixels);
+    Form2->Button2->click();
+    QCOMPARE(box.shown.size(), 1u);
+    QCOMPARE(box.shown[0].text, error);
+
+    Form2->RadioButton3->click();
+    QCOMPARE(Results(), without_failure);
+}
+
+void HostileInputTest::pastedTextIsShownLiterallyAndNothingChanges_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("100000 digits") << QString(100000, u'9');
+    QTest::newRow("100000 characters in words") << QStringLiteral("12345 abc ").repeated(10000);
+    QTest::newRow("control characters") << QStringLiteral("3\x01\x02\x1b[31m00\x7f");
+    QTest::newRow("NUL character") << QString::fromUtf16(u"30\u00000", 4);
+    QTest::newRow("right-to-left marks") << QString::fromUtf16(u"\u202E003\u200F\u200E");
+    QTest::newRow("bold markup") << QStringLiteral("<b>x</b>");
+    QTest::newRow("image markup") << QStringLiteral("<img src=x>");
+    QTest::newRow("link and entity") << QStringLiteral("<a href=\"x\">&amp;y</a>&OK");
+}
+
+void HostileInputTest::pastedTextIsShownLiterallyAndNothingChanges() {
+    QFETCH(QString, pasted);
+    Set(Form2->Edit2, QStringLiteral("300"));
+    Set(Form2->Edit3, QStringLiteral("3000"));
+    Form2->Button2->click();
+    Form2->Button1->click();
+    const QString list = Form2->Memo1->toPlainText();
+
+    Paste(Form2->Edit2, pasted);
+    const QString typed = Form2->Edit2->text();
+    QCOMPARE(typed, pasted);  // arrives whole: no length limit, nothing filtered
+
+    std::shared_ptr<BoxSeen> seen = std::make_shared<BoxSeen>();
+    QTimer::singleShot(0, [seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        seen->shown = true;
+        seen->text = box->text();
+        seen->format = box->textFormat();
+        box->buttons().first()->click();
+    });
+    QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+
+    QVERIFY(seen->shown);
+    QCOMPARE(seen->format, Qt::PlainText);
+    QCOMPARE(seen->text, u'\'' + typed + QStringLiteral("' ist kein gültiger Integerwert."));
+    QCOMPARE(Form2->Edit2->text(), typed);
+    QCOMPARE(Form2->Edit3->text(), QStringLiteral("3000"));
+    QCOMPARE(Form2->Label7->text(), QStringLiteral("25,4"));
+    QCOMPARE(Form2->Label8->text(), QStringLiteral("16,93"));
+    QCOMPARE(Form2->Memo1->toPlainText(), list);
+    QVERIFY(Form2->isVisible());
+}
+
+TARVIMO_TEST_MAIN(HostileInputTest)
+#include "U_Tarvimo_hostile_test.moc"
