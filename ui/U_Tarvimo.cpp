@@ -182,7 +182,7 @@ std::int32_t TForm2::ChosenResolution() const {
     return resolution;
 }
 
-void TForm2::Button1Click() {
+void TForm2::Button1Click(QObject* /*Sender*/) {
     Memo1->clear();
     const std::int32_t resolution = ChosenResolution();
     for (const std::string& quotient : calc::ResolutionDivisors(resolution)) {
@@ -190,7 +190,7 @@ void TForm2::Button1Click() {
     }
 }
 
-void TForm2::Button2Click() {
+void TForm2::Button2Click(QObject* /*Sender*/) {
     const std::int32_t resolution = calc::StrToInt(Utf8(Edit2->text()));
     const std::int32_t pixels = calc::StrToInt(Utf8(Edit3->text()));
     const calc::Format format =
@@ -201,20 +201,20 @@ void TForm2::Button2Click() {
     Label8->SetCaption(Text(calc::FloatToStr(size.height)));
 }
 
-void TForm2::Button3Click() {
+void TForm2::Button3Click(QObject* /*Sender*/) {
     Close();
 }
 
-void TForm2::Button4Click() {
+void TForm2::Button4Click(QObject* /*Sender*/) {
     Form1->Show();
 }
 
-void TForm2::frei_an() {
+void TForm2::frei_an(QObject* /*Sender*/) {
     Label1->setEnabled(true);
     Edit1->show();
 }
 
-void TForm2::frei_aus() {
+void TForm2::frei_aus(QObject* /*Sender*/) {
     Label1->setEnabled(false);
     Edit1->hide();
 }

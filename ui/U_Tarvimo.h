@@ -61,18 +61,20 @@ public:
     ui::TButton* Button3;
     ui::TButton* Button4;
 
+    // The handlers: each takes the control that raised its event, and ignores it.
+
     // "Werte berechnen": lists the image resolutions that divide the chosen resolution.
-    void Button1Click();
+    void Button1Click(QObject* Sender);
     // "Ausdruckgröße berechnen:": shows the print width and height.
-    void Button2Click();
+    void Button2Click(QObject* Sender);
     // "Ende": closes the main window, which ends the program.
-    void Button3Click();
+    void Button3Click(QObject* Sender);
     // "Info": shows the info window.
-    void Button4Click();
+    void Button4Click(QObject* Sender);
     // Switches the free-value field on: label enabled, edit shown.
-    void frei_an();
+    void frei_an(QObject* Sender);
     // Switches the free-value field off: label disabled, edit hidden.
-    void frei_aus();
+    void frei_aus(QObject* Sender);
 
 private:
     void CreateResolutionChoice();

@@ -24,6 +24,6 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"), QSize(418, 281)) {
     Bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
 }
 
-void TForm1::Button1Click() {
+void TForm1::Button1Click(QObject* /*Sender*/) {
     Form1->Close();
 }

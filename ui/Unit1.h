@@ -20,8 +20,8 @@ public:
     ui::TLabel* Label3;
     ui::TButton* Button1;
 
-    // "OK": closes the info window.
-    void Button1Click();
+    // "OK": closes the info window. Takes the control that raised the event, and ignores it.
+    void Button1Click(QObject* Sender);
 };
 
 // The info window, from start-up to the end of the program.

@@ -49,13 +49,15 @@ protected:
     // The surface the window's own controls are children of.
     QWidget* Client() const { return client_; }
 
-    // Makes `handler` of this window the handler of `signal` of `sender`. It runs as an
-    // event handler: an error it raises is shown by the application's error display.
+    // Makes `handler` of this window the handler of `signal` of `sender`; it is passed the
+    // sender. It runs as an event handler: an error it raises is shown by the application's
+    // error display.
     template <typename Sender, typename Signal, typename Form>
-    void Bind(Sender* sender, Signal signal, void (Form::*handler)()) {
+    void Bind(Sender* sender, Signal signal, void (Form::*handler)(QObject*)) {
         Form* const form = static_cast<Form*>(this);
-        connect(sender, signal, this,
-                [form, handler] { RunHandler(form, [form, handler] { (form->*handler)(); }); });
+        connect(sender, signal, this, [form, handler, sender] {
+            RunHandler(form, [form, handler, sender] { (form->*handler)(sender); });
+        });
     }
 
     // Puts `control` at its design rectangle, relative to its parent.

@@ -80,7 +80,20 @@ void ReportStartupFailure(const ErrorReport& error) {
 }  // namespace
 
 int RunProgram(int& argc, char** argv, const std::function<void(TApplication&)>& start) {
-    const std::unique_ptr<TApplication> application = ConnectToDisplay(argc, argv);
+    // The program takes no command line: the toolkit sees the program's name alone, so no
+    // option of its own (style, layout direction, platform) can be slipped in either.
+    Q_UNUSED(argc);
+    static int program_name_only = 1;
+    std::unique_ptr<TApplication> application;
+    try {
+        application = ConnectToDisplay(program_name_only, argv);
+    } catch (const std::exception&) {
+        // Without an application object there is no box to show it in.
+        const ErrorReport error = DescribeCurrentError();
+        std::fprintf(stderr, "P_Tarvimo: Anwendungsfehler: %s: %s\n", qPrintable(error.kind),
+                     qPrintable(error.message));
+        return 1;
+    }
     try {
         start(*application);
     } catch (const std::exception&) {

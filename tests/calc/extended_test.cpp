@@ -53,17 +53,21 @@ TEST(Extended, ConversionsFromIntegersAndDoublesAreExact) {
 }
 
 TEST(Extended, RoundsToNearestWithTiesToEven) {
-    // 2^64 - 1 is odd and needs 64 bits; times 3 it needs 66: the two dropped bits decide.
+    // (2^64 - 1) · 3 = 2^65 + 2^64 - 3 needs 66 bits; the two dropped bits, 01, are below half.
     const Extended all_ones = Extended::FromBits(false, kBias + 63, ~std::uint64_t{0});
-    // (2^64 - 1) · 3 = 2^65 + 2^64 - 3: dropped bits 01, below half: rounds down.
-    const Extended product = all_ones * Extended::FromInteger(3);
-    EXPECT_EQ(product.Significand(), 0xBFFF'FFFF'FFFF'FFFFu);
-    // 2^63 + 1 and 2^63 + 3, halved: exactly half of the last bit each, to the even neighbour.
-    const Extended odd_low = Extended::FromInteger((std::int64_t{1} << 62) + 1) * PowerOfTwo(1);
-    EXPECT_EQ((odd_low / 4).Significand(), (std::uint64_t{1} << 63) + 2);
-    const Extended tie_down = Extended::FromBits(false, kBias + 63, (std::uint64_t{1} << 63) + 1);
-    EXPECT_EQ((tie_down / 2 * Extended::FromInteger(1)).Significand(),
-              (std::uint64_t{1} << 63) + 1);
+    EXPECT_EQ((all_ones * Extended::FromInteger(3)).Significand(), 0xBFFF'FFFF'FFFF'FFFFu);
+    // (2^63 + s) · 3 = 2^64 + 2^63 + 3s needs 65 bits: for odd s the dropped bit is exactly
+    // half of the last kept one, and the tie goes to the even neighbour.
+    const std::pair<std::uint64_t, std::uint64_t> product_ties[] = {
+        {1, 0xC000'0000'0000'0002u},  // kept ...01, odd: rounds up
+        {3, 0xC000'0000'0000'0004u},  // kept ...100, even: stays
+        {5, 0xC000'0000'0000'0008u},  // kept ...111, odd: rounds up
+    };
+    for (const auto& [s, rounded] : product_ties) {
+        const Extended factor = Extended::FromBits(false, kBias + 63, (std::uint64_t{1} << 63) + s);
+        EXPECT_EQ((factor * Extended::FromInteger(3)).Significand(), rounded) << s;
+        EXPECT_EQ((factor * 3).Significand(), rounded) << s;
+    }
     // Rounding to a whole number.
     const std::pair<double, std::int64_t> ties[] = {
         {12.5, 12}, {13.5, 14}, {-12.5, -12}, {-13.5, -14}, {0.5, 0}, {1.5, 2}, {12.4999, 12}};

@@ -192,7 +192,7 @@ void MainWindowTest::controlsStandWhereTheLayoutPutsThem() {
 }
 
 void MainWindowTest::nothingOverlapsOrIsCutOff() {
-    Form2->frei_an();  // the free-value edit shown as well
+    Form2->frei_an(Form2->RadioButton10);  // the free-value edit shown as well
     const QList<QWidget*> controls = Form2->findChildren<QWidget*>(QRegularExpression(
         QStringLiteral("^(Panel|Button|Label|RadioGroup|RadioButton|Edit|Memo)\\d+$")));
     QCOMPARE(controls.size(), 33);

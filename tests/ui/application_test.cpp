@@ -194,8 +194,9 @@ void ApplicationTest::closingTheMainWindowEndsTheLoopAndDestroysNewestFirst() {
     Form2->show();
     Form1->Show();
     QStringList destroyed;
-    QObject::connect(Form1, &QObject::destroyed, [&] { destroyed << "Form1"; });
-    QObject::connect(Form2, &QObject::destroyed, [&] { destroyed << "Form2"; });
+    QObject watching;  // goes first, taking the connections to `destroyed` with it
+    QObject::connect(Form1, &QObject::destroyed, &watching, [&] { destroyed << "Form1"; });
+    QObject::connect(Form2, &QObject::destroyed, &watching, [&] { destroyed << "Form2"; });
 
     QTimer::singleShot(0, [] { Form2->close(); });
     QCOMPARE(App().exec(), 0);
