@@ -1,20 +1,19 @@
 #include "ui/application.h"
 
-#include <QCloseEvent>
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSocketNotifier>
-#include <QStringList>
 #include <QWidget>
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 
+#ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <csignal>
+#endif
 
 #include "calc/errors.h"
 #include "calc/number_text.h"
@@ -65,6 +64,7 @@ void ReadDecimalSeparator() {
     calc::SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());
 }
 
+#ifdef Q_OS_UNIX
 // Logging off, shutting down and an interrupt arrive as signals; their handler only writes
 // a byte to this socket pair, and the event loop reads it and ends the program.
 int g_shutdown_sockets[2] = {-1, -1};
@@ -76,6 +76,7 @@ extern "C" void OnShutdownSignal(int /*signal*/) {
         // Nothing to do: a byte already waiting is enough.
     }
 }
+#endif
 
 // Carries one event handler to TApplication::notify, which runs it.
 class HandlerEvent : public QEvent {
@@ -143,6 +144,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 
 TApplication::~TApplication() {
     DestroyForms();
+#ifdef Q_OS_UNIX
     for (const int signal : kShutdownSignals) {
         std::signal(signal, SIG_DFL);
     }
@@ -152,6 +154,7 @@ TApplication::~TApplication() {
             socket = -1;
         }
     }
+#endif
     g_application = nullptr;
 }
 
@@ -236,6 +239,7 @@ bool TApplication::event(QEvent* event) {
 }
 
 void TApplication::WatchForShutdownSignals() {
+#ifdef Q_OS_UNIX
     if (shutdown_notifier_ == nullptr) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0,
                          g_shutdown_sockets) != 0) {
@@ -257,6 +261,7 @@ void TApplication::WatchForShutdownSignals() {
     for (const int signal : kShutdownSignals) {
         sigaction(signal, &action, nullptr);
     }
+#endif
 }
 
 TApplication* Application() {
