@@ -76,10 +76,7 @@ private slots:
 
 void HostileInputTest::init() {
     calc::SetDecimalSeparator(",");
-    ui::Application()->CreateForm(Form2);
-    ui::Application()->CreateForm(Form1);
-    Form2->show();
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(StartWindows());
 }
 
 void HostileInputTest::cleanup() {

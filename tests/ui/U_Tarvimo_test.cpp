@@ -112,10 +112,7 @@ private:
 void MainWindowTest::init() {
     errors_ = std::make_unique<ErrorBoxRecorder>();
     calc::SetDecimalSeparator(",");
-    ui::Application()->CreateForm(Form2);
-    ui::Application()->CreateForm(Form1);
-    Form2->show();
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(StartWindows());
 }
 
 void MainWindowTest::cleanup() {

@@ -29,10 +29,7 @@ private:
 };
 
 void InfoWindowTest::init() {
-    ui::Application()->CreateForm(Form2);
-    ui::Application()->CreateForm(Form1);
-    Form2->show();
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(StartWindows());
 }
 
 void InfoWindowTest::cleanup() {

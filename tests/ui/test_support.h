@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "ui/U_Tarvimo.h"
+#include "ui/Unit1.h"
 #include "ui/application.h"
 
 #define TARVIMO_TEST_MAIN(TestObject)             \
@@ -17,6 +19,14 @@
         TestObject test;                          \
         return QTest::qExec(&test, argc, argv);   \
     }
+
+// Creates the two windows as start-up does and shows the main window; true once it is active.
+inline bool StartWindows() {
+    ui::Application()->CreateForm(Form2);
+    ui::Application()->CreateForm(Form1);
+    Form2->show();
+    return QTest::qWaitForWindowActive(Form2);
+}
 
 struct ShownError {
     QWidget* owner;
