@@ -1,6 +1,7 @@
 #include "calc/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <optional>
@@ -16,22 +17,21 @@ std::string g_decimal_separator = ".";
     throw EConvertError("'" + std::string(text) + "' ist kein gültiger Integerwert");
 }
 
-std::optional<unsigned> DigitValue(char c, unsigned radix) {
-    unsigned value = 0;
-    if (c >= '0' && c <= '9') {
-        value = static_cast<unsigned>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-        value = static_cast<unsigned>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'F') {
-        value = static_cast<unsigned>(c - 'A' + 10);
-    } else {
-        return std::nullopt;
+// The value of every character as a digit: 0 to 15 for "0"-"9", "a"-"f" and "A"-"F",
+// kNoDigit for all others.
+constexpr std::uint8_t kNoDigit = 0xFF;
+constexpr auto kDigitValues = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(kNoDigit);
+    for (int i = 0; i < 10; ++i) {
+        values[static_cast<std::size_t>('0' + i)] = static_cast<std::uint8_t>(i);
     }
-    if (value >= radix) {
-        return std::nullopt;
+    for (int i = 0; i < 6; ++i) {
+        values[static_cast<std::size_t>('a' + i)] = static_cast<std::uint8_t>(10 + i);
+        values[static_cast<std::size_t>('A' + i)] = static_cast<std::uint8_t>(10 + i);
     }
-    return value;
-}
+    return values;
+}();
 
 // The value of `digits`, which must be one or more digits of `radix` and nothing else, as long
 // as it does not exceed `limit` (at most 2^32 - 1). Leading zeros never count against it.
@@ -42,12 +42,12 @@ std::optional<std::uint32_t> ParseMagnitude(std::string_view digits, unsigned ra
     }
     // Wider than any value we keep, so the multiply-add below cannot wrap.
     std::uint64_t value = 0;
-    for (char c : digits) {
-        const auto digit = DigitValue(c, radix);
-        if (!digit) {
+    for (const char c : digits) {
+        const unsigned digit = kDigitValues[static_cast<unsigned char>(c)];
+        if (digit >= radix) {  // also every character that is no digit at all
             return std::nullopt;
         }
-        value = value * radix + *digit;
+        value = value * radix + digit;
         if (value > limit) {
             return std::nullopt;
         }
