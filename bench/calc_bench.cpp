@@ -3,14 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
-#include <cmath>
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "calc/number_text.h"
 #include "calc/print_size.h"
+#include "hardware_extended.h"
 
 namespace {
 
@@ -59,25 +58,15 @@ void PrintSize(benchmark::State& state) {
 BENCHMARK(PrintSize);
 
 // The same steps in the x86 extended format of the hardware, where `long double` is that.
-double HardwareRoundToHundredths(double x) {
-    const long long hundredths = std::llrintl(static_cast<long double>(x) * 100.0L);
-    return static_cast<double>(static_cast<long double>(hundredths) / 100.0L);
-}
-
 void HardwarePrintSize(benchmark::State& state) {
-    if (std::numeric_limits<long double>::digits != 64) {
+    if constexpr (!calc::oracle::kAvailable) {
         state.SkipWithError("long double has no 64-bit significand here");
         return;
     }
-    const long double factor = std::ldexp(static_cast<long double>(0xA28F'5C28'F5C2'8F5CULL), -62);
     std::size_t i = 0;
     for (auto _ : state) {
         const Input& in = Inputs()[i++ % Inputs().size()];
-        const long double raw = static_cast<long double>(in.pixels) / in.resolution * factor;
-        const long double raw_height =
-            in.format == calc::Format::FourToThree ? raw / 4 * 3 : raw / 3 * 2;
-        benchmark::DoNotOptimize(HardwareRoundToHundredths(static_cast<double>(raw)));
-        benchmark::DoNotOptimize(HardwareRoundToHundredths(static_cast<double>(raw_height)));
+        benchmark::DoNotOptimize(calc::oracle::PrintSize(in.resolution, in.pixels, in.format));
     }
 }
 BENCHMARK(HardwarePrintSize);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calc/number_text.h"
+#include "hundredths_text.h"
 
 namespace {
 
@@ -32,22 +33,6 @@ std::string Utf8(char32_t code_point) {
     return text;
 }
 
-std::string Expected(std::int64_t hundredths, const std::string& separator) {
-    const std::uint64_t magnitude =
-        static_cast<std::uint64_t>(hundredths < 0 ? -hundredths : hundredths);
-    std::string text = hundredths < 0 ? "-" : "";
-    text += std::to_string(magnitude / 100);
-    const std::uint64_t cents = magnitude % 100;
-    if (cents != 0) {
-        text += separator;
-        text += static_cast<char>('0' + cents / 10);
-        if (cents % 10 != 0) {
-            text += static_cast<char>('0' + cents % 10);
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calc::SetDecimalSeparator(separator);
     if (calc::DecimalSeparator() != separator ||
         calc::FloatToStr(static_cast<double>(hundredths) / 100) !=
-            Expected(hundredths, separator)) {
+            calc::oracle::HundredthsText(hundredths, separator)) {
         std::abort();
     }
     return 0;

@@ -32,6 +32,12 @@ void RegisterTahomaIfMissing() {
     }
 }
 
+// Every window uses the window font, so one measurement serves them all.
+double WindowScale() {
+    static const double scale = static_cast<double>(TextHeight(WindowFont())) / kDesignTextHeight;
+    return scale;
+}
+
 quint16 BigEndian16(const QByteArray& table, qsizetype offset) {
     return static_cast<quint16>((static_cast<quint8>(table[offset]) << 8) |
                                 static_cast<quint8>(table[offset + 1]));
@@ -61,9 +67,8 @@ int TextHeight(const QFont& font) {
 }
 
 TForm::TForm(const QString& caption, QSize design_client_size)
-    : scroller_(new QScrollArea(this)), client_(new QWidget), scale_(1.0) {
+    : scroller_(new QScrollArea(this)), client_(new QWidget), scale_(WindowScale()) {
     setFont(WindowFont());
-    scale_ = static_cast<double>(TextHeight(font())) / kDesignTextHeight;
     setWindowTitle(caption);
 
     scroller_->setFrameShape(QFrame::NoFrame);

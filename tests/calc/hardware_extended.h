@@ -23,7 +23,9 @@ constexpr bool kAvailable = std::numeric_limits<long double>::digits == 64;
     } while (false)
 
 inline long double CentimetresPerInch() {
-    return std::ldexp(static_cast<long double>(0xA28F'5C28'F5C2'8F5CULL), -62);
+    static const long double factor =
+        std::ldexp(static_cast<long double>(0xA28F'5C28'F5C2'8F5CULL), -62);
+    return factor;
 }
 
 inline double RoundToHundredths(double x) {

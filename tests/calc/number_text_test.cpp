@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calc/errors.h"
+#include "hundredths_text.h"
 
 namespace calc {
 namespace {
@@ -211,21 +212,9 @@ TEST_F(FloatToStrTest, WritesWholeHundredthsExactly) {
 TEST_F(FloatToStrTest, AgreesWithIntegerFormattingOfTheHundredths) {
     // k / 100 for k in a dense band around zero and spread over the whole range below 10^13.
     SetDecimalSeparator(",");
-    auto expected = [](std::int64_t k) {
-        const auto magnitude = static_cast<std::uint64_t>(k < 0 ? -k : k);
-        std::string text = k < 0 ? "-" : "";
-        text += std::to_string(magnitude / 100);
-        if (const auto cents = magnitude % 100; cents != 0) {
-            text += ',';
-            text += static_cast<char>('0' + cents / 10);
-            if (cents % 10 != 0) {
-                text += static_cast<char>('0' + cents % 10);
-            }
-        }
-        return text;
-    };
     auto check = [&](std::int64_t k) {
-        ASSERT_EQ(FloatToStr(static_cast<double>(k) / 100), expected(k)) << "k = " << k;
+        ASSERT_EQ(FloatToStr(static_cast<double>(k) / 100), oracle::HundredthsText(k, ","))
+            << "k = " << k;
     };
     for (std::int64_t k = -200000; k <= 200000; ++k) {
         check(k);
