@@ -1,22 +1,23 @@
-# Set-up, build and test in one place. Every target installs what is missing first.
+# Set-up, build and test in one place. Every target installs what it is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build bench fuzz sweep screenshot format clean
+.PHONY: run build test bench fuzz sweep screenshot format clean
 
-run: deps build
+# The program alone: what running it needs, built without its tests.
+run: build
 	./build/release/P_Tarvimo
 
-test: deps
-	$(call configure_build_test,release)
-	$(call configure_build_test,asan)
-	$(call configure_build_test,fuzz)
-
-deps:
-	@scripts/install-deps
-
 build:
+	@scripts/install-deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
+
+# The whole suite, warnings as errors: optimised, under the sanitizers, and fuzzed briefly.
+test:
+	@scripts/install-deps test
+	$(call configure_build_test,check)
+	$(call configure_build_test,asan)
+	$(call configure_build_test,fuzz)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -24,25 +25,33 @@ format:
 clean:
 	rm -rf build
 
-define configure_build_test
+define configure_build
 	cmake --preset $(1)
 	cmake --build --preset $(1) -j $(JOBS)
+endef
+
+define configure_build_test
+	$(call configure_build,$(1))
 	ctest --preset $(1) -j $(JOBS)
 endef
 
-bench: deps build
-	./build/release/bench/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-	bench/startup/startup_bench build/release
+bench:
+	@scripts/install-deps bench
+	$(call configure_build,bench)
+	./build/bench/bench/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	bench/startup/startup_bench build/bench
 
 # Each fuzz target for FUZZ_SECONDS (default a minute), printing how many inputs ran clean.
 FUZZ_SECONDS ?= 60
-fuzz: deps
-	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
+fuzz:
+	@scripts/install-deps fuzz
+	$(call configure_build,fuzz)
 	fuzz/run_fuzzers $(FUZZ_SECONDS)
 
 # Every 32-bit integer through the number texts and back; prints how long it took.
-sweep: deps build
+sweep:
+	@scripts/install-deps test
+	$(call configure_build,check)
 	ctest --preset sweep
 
 screenshot:
