@@ -2,7 +2,8 @@
 """Drives the built program from outside, the way a screen reader or an automation tool does.
 
 It starts a virtual X server of its own and the program in it, finds the controls through the
-accessibility bus by role and name, presses buttons, selects radio buttons and types through
+accessibility bus by role (the accessibility library's role constants, never their names, which
+differ between its releases and languages) and name, presses buttons, selects radio buttons and types through
 the editable-text interface, and reads back what a user would see. Run it inside its own
 D-Bus session (dbus-run-session), which provides the accessibility bus:
 
@@ -147,22 +148,23 @@ class Program:
     # Finding controls.
 
     def find(self, role, name, within=None):
+        """The showing control of `role` (a pyatspi role constant) named `name`."""
         root = within if within is not None else self.application
         return wait_for(f"{role} {name!r}", lambda: pyatspi.findDescendant(
-            root, lambda node: node is not None and node.getRoleName() == role
+            root, lambda node: node is not None and node.getRole() == role
             and node.name == name and showing(node)))
 
     def window(self, caption):
-        return self.find("frame", caption)
+        return self.find(pyatspi.ROLE_FRAME, caption)
 
     def alert(self):
         return wait_for("the error box", lambda: next(
             (child for child in children(self.application)
-             if child.getRoleName() == "alert" and showing(child)), None))
+             if child.getRole() == pyatspi.ROLE_ALERT and showing(child)), None))
 
     def no_alert(self):
         return wait_for("the error box to close", lambda: not any(
-            child.getRoleName() == "alert" and showing(child)
+            child.getRole() == pyatspi.ROLE_ALERT and showing(child)
             for child in children(self.application)))
 
     # Acting on them.
@@ -176,31 +178,31 @@ class Program:
         raise CheckFailed(f"{node.name!r} has no action {action!r}")
 
     def press(self, caption, within=None):
-        self.act(self.find("push button", caption, within), "Press")
+        self.act(self.find(pyatspi.ROLE_PUSH_BUTTON, caption, within), "Press")
 
     def select(self, caption):
-        button = self.find("radio button", caption)
+        button = self.find(pyatspi.ROLE_RADIO_BUTTON, caption)
         if not checked(button):
             self.act(button, "Toggle")
         wait_for(f"{caption!r} selected", lambda: checked(button))
 
     def type(self, label, text):
-        edit = self.find("text", label)
+        edit = self.find(pyatspi.ROLE_TEXT, label)
         edit.queryEditableText().setTextContents(text)
         wait_for(f"{label!r} to read {text!r}", lambda: content(edit) == text)
 
     # Reading them.
 
     def lines(self):
-        memo = self.find("text", "Mögliche Drucker-DPI-Werte:")
+        memo = self.find(pyatspi.ROLE_TEXT, "Mögliche Drucker-DPI-Werte:")
         text = content(memo)
         return text.split("\n") if text else []
 
     def results(self):
         """The captions of the two result labels, beside "Breite" and "Höhe"."""
-        width_caption = self.find("label", "Breite (in cm):")
+        width_caption = self.find(pyatspi.ROLE_LABEL, "Breite (in cm):")
         panel = width_caption.parent
-        names = [child.name for child in children(panel) if child.getRoleName() == "label"]
+        names = [child.name for child in children(panel) if child.getRole() == pyatspi.ROLE_LABEL]
         return (names[names.index("Breite (in cm):") + 1],
                 names[names.index("Höhe (in cm):") + 1])
 
@@ -230,7 +232,7 @@ QUOTIENTS_OF_2400 = ["1200", "800", "600", "480", "400", "300", "240", "200", "1
 def check_german_session(program):
     program.window("Lindoris V1.0")
     # The start state.
-    check_equal("2400 selected at start", checked(program.find("radio button", "2400")), True)
+    check_equal("2400 selected at start", checked(program.find(pyatspi.ROLE_RADIO_BUTTON, "2400")), True)
     check_equal("result labels at start", program.results(),
                 ("noch nicht berechnet", "noch nicht berechnet"))
     check_equal("list at start", program.lines(), [])
@@ -256,7 +258,7 @@ def check_german_session(program):
     program.press("Ausdruckgröße berechnen:")
     alert = program.alert()
     check_equal("error box caption", alert.name, TITLE)
-    message = [child.name for child in children(alert) if child.getRoleName() == "label"]
+    message = [child.name for child in children(alert) if child.getRole() == pyatspi.ROLE_LABEL]
     check_equal("error box text", message, ["'abc' ist kein gültiger Integerwert."])
     program.press("OK", within=alert)
     program.no_alert()
@@ -271,7 +273,7 @@ def check_german_session(program):
     # "Info" and its "OK".
     program.press("Info")
     info = program.window("Form1")
-    program.find("label", "Tarvimo 1.0", within=info)
+    program.find(pyatspi.ROLE_LABEL, "Tarvimo 1.0", within=info)
     program.press("OK", within=info)
     wait_for("the info window to hide", lambda: not showing(info))
 

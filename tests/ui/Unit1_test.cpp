@@ -95,7 +95,7 @@ void InfoWindowTest::okAndTheCloseBoxHideItAndTheProgramGoesOn() {
     QVERIFY(!Form1->isVisible());
     QCOMPARE(Form1, info);  // hidden, not destroyed
     QVERIFY(Form2->isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), Form2);
+    WAIT_COMPARE(QApplication::activeWindow(), Form2);
 }
 
 void InfoWindowTest::escapeDoesNotHideIt() {
@@ -133,7 +133,7 @@ void InfoWindowTest::tooSmallAWindowScrolls() {
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     Form1->resize(200, 120);
-    QTRY_VERIFY(Form1->Scroller()->horizontalScrollBar()->isVisible());
+    WAIT_VERIFY(Form1->Scroller()->horizontalScrollBar()->isVisible());
     QVERIFY(Form1->Scroller()->verticalScrollBar()->isVisible());
     // The controls keep their place: tied to the top-left corner, not squeezed.
     QCOMPARE(Form1->Button1->pos(), QPoint(Form1->Scaled(176), Form1->Scaled(224)));

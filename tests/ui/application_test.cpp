@@ -151,7 +151,7 @@ void ApplicationTest::errorsOutsideHandlersAreShownToo() {
     ErrorBoxRecorder box;
     QObject target;
     QTimer::singleShot(0, &target, [] { throw calc::EConvertError("kaputt"); });
-    QTRY_COMPARE(box.shown.size(), 1u);
+    WAIT_COMPARE(box.shown.size(), 1u);
     QCOMPARE(box.shown[0].text, QStringLiteral("kaputt."));
 }
 
@@ -168,7 +168,7 @@ void ApplicationTest::errorBoxBelongsToTheActiveWindowWhichIsActiveAgainAfterwar
     });
     App().HandleError(QStringLiteral("x"));
     QCOMPARE(active_during_box, Form2);
-    QTRY_COMPARE(QApplication::activeWindow(), Form2);
+    WAIT_COMPARE(QApplication::activeWindow(), Form2);
 }
 
 void ApplicationTest::closingTheInfoWindowOnlyHidesIt() {
@@ -185,7 +185,7 @@ void ApplicationTest::closingTheInfoWindowOnlyHidesIt() {
     QCOMPARE(Form1, info);
     QVERIFY(!Form1->isVisible());
     QVERIFY(Form2->isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), Form2);
+    WAIT_COMPARE(QApplication::activeWindow(), Form2);
 }
 
 void ApplicationTest::closingTheMainWindowEndsTheLoopAndDestroysNewestFirst() {

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the window tests share: a main function that creates the application object, and a
-// stand-in for the modal error box that records what it would show.
+// What the window tests share: a main function that creates the application object, waits
+// for what the event loop brings about, and a stand-in for the modal error box that records
+// what it would show.
 
 #include <QString>
 #include <QTest>
@@ -19,6 +20,27 @@
         TestObject test;                          \
         return QTest::qExec(&test, argc, argv);   \
     }
+
+// Processes events until `condition` holds, for at most five seconds. A function rather than
+// the toolkit's QTRY macros: their expansion converts between integer types differently in
+// each release of the toolkit, in our own code, where our warnings are errors.
+template <typename Condition>
+void WaitUntil(Condition condition) {
+    static_cast<void>(QTest::qWaitFor(condition));
+}
+
+// QCOMPARE and QVERIFY once `actual` has had up to five seconds to become `expected`, or
+// `condition` to hold.
+#define WAIT_COMPARE(actual, expected)                     \
+    do {                                                   \
+        WaitUntil([&] { return (actual) == (expected); }); \
+        QCOMPARE(actual, expected);                        \
+    } while (false)
+#define WAIT_VERIFY(condition)                  \
+    do {                                        \
+        WaitUntil([&] { return (condition); }); \
+        QVERIFY(condition);                     \
+    } while (false)
 
 // Creates the two windows as start-up does and shows the main window; true once it is active.
 inline bool StartWindows() {
