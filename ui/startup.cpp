@@ -1,5 +1,7 @@
 // Start-up: the checks and reports that come before the event loop runs.
 
+#include <QDir>
+#include <QLibraryInfo>
 #include <QMessageLogContext>
 #include <QStringList>
 
@@ -7,6 +9,7 @@
 #include <cstdlib>
 
 #include "ui/application.h"
+#include "ui/display_route.h"
 
 namespace ui {
 namespace {
@@ -14,21 +17,39 @@ namespace {
 constexpr char kNoDisplay[] =
     "P_Tarvimo: keine grafische Anzeige erreichbar; das Programm braucht eine X11- oder "
     "Wayland-Sitzung.\n";
+constexpr char kNoWaylandSupport[] =
+    "P_Tarvimo: die Wayland-Sitzung ist nicht erreichbar, weil die Wayland-Unterstützung von Qt "
+    "fehlt; bitte das Paket qt6-wayland installieren.\n";
 
-bool DisplayMayBeReachable() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ||
-           !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-#else
-    return true;
-#endif
+// Whether a Wayland platform plugin lies where the toolkit looks for platform plugins.
+bool WaylandSupportInstalled() {
+    QStringList platform_folders;
+    if (const QString folder = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+        !folder.isEmpty()) {
+        platform_folders << folder;
+    }
+    const QStringList plugin_folders =
+        qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts) +
+        QStringList{QLibraryInfo::path(QLibraryInfo::PluginsPath)};
+    for (const QString& folder : plugin_folders) {
+        platform_folders << folder + QStringLiteral("/platforms");
+    }
+    for (const QString& folder : platform_folders) {
+        if (!QDir(folder).entryList({QStringLiteral("*wayland*")}, QDir::Files).isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+[[noreturn]] void ExitWith(const char* line) {
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+    std::_Exit(1);  // nothing is built yet that would need tearing down
 }
 
 [[noreturn]] void ExitForMissingDisplay() {
-    std::fputs(kNoDisplay, stderr);
-    std::fflush(stderr);
-    std::_Exit(1);  // nothing is built yet that would need tearing down
+    ExitWith(kNoDisplay);
 }
 
 // Holds back the toolkit's messages while it connects to the display. If it cannot connect,
@@ -62,12 +83,35 @@ private:
     QtMessageHandler previous_;
 };
 
-std::unique_ptr<TApplication> ConnectToDisplay(int& argc, char** argv) {
-    if (!DisplayMayBeReachable()) {
-        ExitForMissingDisplay();
+// The toolkit's command line: the program's name alone, so that no option of the toolkit's
+// own (style, layout direction, platform) can be slipped in, and the platform where the
+// program chooses it.
+class ToolkitArguments {
+public:
+    ToolkitArguments(char* program, DisplayRoute route) {
+        values_[count_++] = program;
+        if (route == DisplayRoute::Wayland) {
+            values_[count_++] = platform_option_;
+            values_[count_++] = wayland_;
+        }
+        values_[count_] = nullptr;
     }
+    ToolkitArguments(const ToolkitArguments&) = delete;
+    ToolkitArguments& operator=(const ToolkitArguments&) = delete;
+
+    int& count() { return count_; }
+    char** values() { return values_; }
+
+private:
+    char platform_option_[10] = "-platform";
+    char wayland_[8] = "wayland";
+    char* values_[4] = {};
+    int count_ = 0;
+};
+
+std::unique_ptr<TApplication> ConnectToDisplay(ToolkitArguments& arguments) {
     DisplayConnectionGuard guard;
-    return std::make_unique<TApplication>(argc, argv);
+    return std::make_unique<TApplication>(arguments.count(), arguments.values());
 }
 
 void ReportStartupFailure(const ErrorReport& error) {
@@ -79,14 +123,48 @@ void ReportStartupFailure(const ErrorReport& error) {
 
 }  // namespace
 
+DisplayRoute ChooseDisplayRoute(const DisplaySession& session) {
+    if (!session.requested_platform.isEmpty()) {
+        const bool wayland = session.requested_platform.startsWith(QStringLiteral("wayland"));
+        return wayland && !session.wayland_support ? DisplayRoute::WaylandSupportMissing
+                                                   : DisplayRoute::Toolkit;
+    }
+    if (session.x11) {
+        return DisplayRoute::Toolkit;
+    }
+    if (session.wayland) {
+        return session.wayland_support ? DisplayRoute::Wayland
+                                       : DisplayRoute::WaylandSupportMissing;
+    }
+    return DisplayRoute::NoDisplay;
+}
+
+DisplaySession CurrentDisplaySession() {
+    DisplaySession session;
+    session.requested_platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    session.x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    session.wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    session.wayland_support = WaylandSupportInstalled();
+#else
+    session.x11 = true;  // elsewhere the toolkit always has its one platform
+#endif
+    return session;
+}
+
 int RunProgram(int& argc, char** argv, const std::function<void(TApplication&)>& start) {
-    // The program takes no command line: the toolkit sees the program's name alone, so no
-    // option of its own (style, layout direction, platform) can be slipped in either.
-    Q_UNUSED(argc);
-    static int program_name_only = 1;
+    Q_UNUSED(argc);  // the program takes no command line
+    const DisplayRoute route = ChooseDisplayRoute(CurrentDisplaySession());
+    if (route == DisplayRoute::NoDisplay) {
+        ExitForMissingDisplay();
+    }
+    if (route == DisplayRoute::WaylandSupportMissing) {
+        ExitWith(kNoWaylandSupport);
+    }
+    ToolkitArguments arguments(argv[0], route);  // outlives the application, which keeps it
     std::unique_ptr<TApplication> application;
     try {
-        application = ConnectToDisplay(program_name_only, argv);
+        application = ConnectToDisplay(arguments);
     } catch (const std::exception&) {
         // Without an application object there is no box to show it in.
         const ErrorReport error = DescribeCurrentError();

@@ -1,18 +1,23 @@
 #!/usr/bin/python3
 """Drives the built program from outside, the way a screen reader or an automation tool does.
 
-It starts a virtual X server of its own and the program in it, finds the controls through the
-accessibility bus by role (the accessibility library's role constants, never their names, which
-differ between its releases and languages) and name, presses buttons, selects radio buttons and types through
-the editable-text interface, and reads back what a user would see. Run it inside its own
-D-Bus session (dbus-run-session), which provides the accessibility bus:
+It starts a display server of its own, a virtual X server or a headless Wayland compositor, and
+the program on it, finds the controls through the accessibility bus by role (the accessibility
+library's role constants, never their names, which differ between its releases and languages)
+and name, presses buttons, selects radio buttons and types through the editable-text interface,
+and reads back what a user would see. On Wayland the program is given no X display and no
+platform choice, as in a Wayland session without X compatibility, and what it tells the
+compositor (window titles, application id) is checked too. Run it inside its own D-Bus session
+(dbus-run-session), which provides the accessibility bus:
 
-    dbus-run-session -- /usr/bin/python3 drive_program.py path/to/P_Tarvimo
+    dbus-run-session -- /usr/bin/python3 drive_program.py [--platform x11|wayland] P_Tarvimo
 
 Everything it starts it stops, also when a check fails. Every wait is bounded.
 """
 
+import argparse
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -55,6 +60,8 @@ def check_equal(what, actual, expected):
 class VirtualDisplay:
     """An Xvfb server on the first display number nobody else uses."""
 
+    platform = "x11"
+
     def __enter__(self):
         for number in range(90, 190):
             if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
@@ -76,12 +83,62 @@ class VirtualDisplay:
             # Another server took the number between our look and its start: try the next.
         raise CheckFailed("no free display number for Xvfb")
 
+    def environment(self):
+        """What the program is started with on this server, and what it must not see."""
+        return {"DISPLAY": self.name, "QT_QPA_PLATFORM": "xcb"}, ["WAYLAND_DISPLAY"]
+
     def output(self):
         self.log.seek(0)
         return self.log.read().decode(errors="replace")
 
     def __exit__(self, *exception):
         stop(self.server)
+
+
+class HeadlessWayland:
+    """A headless weston compositor with a runtime folder of its own."""
+
+    platform = "wayland"
+    SOCKET = "tarvimo-e2e"
+
+    def __enter__(self):
+        self.runtime = tempfile.TemporaryDirectory(prefix="tarvimo-wayland-")
+        os.chmod(self.runtime.name, 0o700)
+        self.name = self.SOCKET
+        self.log = tempfile.TemporaryFile()
+        self.server = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", f"--socket={self.SOCKET}",
+             "--idle-time=0", "--no-config"],
+            env=dict(os.environ, XDG_RUNTIME_DIR=self.runtime.name),
+            stdout=self.log, stderr=subprocess.STDOUT)
+        socket_path = os.path.join(self.runtime.name, self.SOCKET)
+        try:
+            wait_for("weston", lambda: self.server.poll() is not None
+                     or os.path.exists(socket_path))
+            if self.server.poll() is not None:
+                raise CheckFailed(f"weston ended with code {self.server.returncode}:\n"
+                                  + self.output())
+        except CheckFailed:
+            self.__exit__()
+            raise
+        return self
+
+    def environment(self):
+        # A Wayland session without X compatibility, such as a GNOME session with it switched
+        # off, where some releases of the toolkit would try X11: no X display, and the
+        # program left to choose its platform itself. The protocol log shows what it tells
+        # the compositor.
+        return ({"XDG_RUNTIME_DIR": self.runtime.name, "WAYLAND_DISPLAY": self.SOCKET,
+                 "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "GNOME",
+                 "WAYLAND_DEBUG": "client"}, ["DISPLAY", "QT_QPA_PLATFORM"])
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")
+
+    def __exit__(self, *exception):
+        stop(self.server)
+        self.runtime.cleanup()
 
 
 def stop(process):
@@ -99,11 +156,14 @@ class Program:
 
     def __init__(self, path, display, locale):
         self.log = tempfile.TemporaryFile()
-        environment = dict(os.environ, DISPLAY=display, LC_ALL=locale, QT_QPA_PLATFORM="xcb",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        environment.pop("WAYLAND_DISPLAY", None)
+        settings, hidden = display.environment()
+        environment = dict(os.environ, LC_ALL=locale, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           **settings)
+        for name in hidden:
+            environment.pop(name, None)
         self.process = subprocess.Popen([path], env=environment, stdout=self.log,
                                         stderr=subprocess.STDOUT)
+        self.platform = display.platform
         self.registry = None
         self.application = None
 
@@ -280,6 +340,18 @@ def check_german_session(program):
     # "Ende" ends the program with exit code 0.
     program.press("Ende")
     check_equal("exit code after Ende", program.wait_for_exit(), 0)
+    if program.platform == "wayland":
+        check_wayland_identity(program.output())
+
+
+def check_wayland_identity(protocol_log):
+    """What the program told the compositor: the titles of the main window, the info window
+    and the error box, and the application id, which is the desktop file's name (the task bar
+    takes the icon from it)."""
+    titles = set(re.findall(r'xdg_toplevel@\d+\.set_title\("([^"]*)"\)', protocol_log))
+    check_equal("window titles on Wayland", titles, {"Lindoris V1.0", "Form1", TITLE})
+    application_ids = set(re.findall(r'\.set_app_id\("([^"]*)"\)', protocol_log))
+    check_equal("application id on Wayland", application_ids, {"P_Tarvimo"})
 
 
 def check_english_session(program):
@@ -294,23 +366,26 @@ def check_english_session(program):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    path = sys.argv[1]
+    arguments = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    arguments.add_argument("--platform", choices=["x11", "wayland"], default="x11")
+    arguments.add_argument("program")
+    options = arguments.parse_args()
+    path = options.program
     sessions = [("de_DE.UTF-8", check_german_session), ("en_US.UTF-8", check_english_session)]
-    with VirtualDisplay() as display:
+    server = VirtualDisplay if options.platform == "x11" else HeadlessWayland
+    with server() as display:
         for locale, check in sessions:
-            program = Program(path, display.name, locale)
+            program = Program(path, display, locale)
             try:
                 program.connect()
                 check(program)
-                print(f"ok: {check.__name__} ({locale})")
+                print(f"ok: {check.__name__} ({locale}, {display.platform})")
             except CheckFailed as failure:
-                print(f"FAILED: {check.__name__} ({locale}): {failure}", file=sys.stderr)
+                print(f"FAILED: {check.__name__} ({locale}, {display.platform}): {failure}",
+                      file=sys.stderr)
                 print(f"program output (display {display.name}):\n" + program.output(),
                       file=sys.stderr)
-                print("X server output:\n" + display.output(), file=sys.stderr)
+                print("display server output:\n" + display.output(), file=sys.stderr)
                 return 1
             finally:
                 program.stop()

@@ -1,5 +1,6 @@
 // Start-up as a whole: what happens when the program cannot start.
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -7,12 +8,18 @@
 #include "calc/errors.h"
 #include "test_support.h"
 #include "ui/U_Tarvimo.h"
+#include "ui/display_route.h"
+
+Q_DECLARE_METATYPE(ui::DisplayRoute)
 
 class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
     void errorBeforeTheLoopShowsApplicationErrorAndEndsWithCode1();
+    void theSessionDecidesHowTheDisplayIsReached_data();
+    void theSessionDecidesHowTheDisplayIsReached();
+    void waylandSupportIsFoundWhereItIsInstalled();
     void withoutADisplayOneLineAndCode1_data();
     void withoutADisplayOneLineAndCode1();
 };
@@ -38,11 +45,50 @@ void StartupTest::errorBeforeTheLoopShowsApplicationErrorAndEndsWithCode1() {
     QCOMPARE(Form2, nullptr);
 }
 
+void StartupTest::theSessionDecidesHowTheDisplayIsReached_data() {
+    using ui::DisplayRoute;
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("x11");
+    QTest::addColumn<bool>("wayland");
+    QTest::addColumn<bool>("support");
+    QTest::addColumn<DisplayRoute>("route");
+    QTest::newRow("nothing named") << "" << false << false << true << DisplayRoute::NoDisplay;
+    QTest::newRow("X11") << "" << true << false << false << DisplayRoute::Toolkit;
+    QTest::newRow("Wayland with X11 beside it")
+        << "" << true << true << false << DisplayRoute::Toolkit;
+    QTest::newRow("Wayland alone") << "" << false << true << true << DisplayRoute::Wayland;
+    QTest::newRow("Wayland alone without support")
+        << "" << false << true << false << DisplayRoute::WaylandSupportMissing;
+    QTest::newRow("X11 asked for") << "xcb" << false << true << false << DisplayRoute::Toolkit;
+    QTest::newRow("offscreen asked for")
+        << "offscreen" << false << false << false << DisplayRoute::Toolkit;
+    QTest::newRow("Wayland asked for")
+        << "wayland" << true << true << true << DisplayRoute::Toolkit;
+    QTest::newRow("Wayland asked for without support")
+        << "wayland-egl" << true << true << false << DisplayRoute::WaylandSupportMissing;
+}
+
+void StartupTest::theSessionDecidesHowTheDisplayIsReached() {
+    QFETCH(QString, platform);
+    QFETCH(bool, x11);
+    QFETCH(bool, wayland);
+    QFETCH(bool, support);
+    QFETCH(ui::DisplayRoute, route);
+    QCOMPARE(ui::ChooseDisplayRoute({platform, x11, wayland, support}), route);
+}
+
+void StartupTest::waylandSupportIsFoundWhereItIsInstalled() {
+    // Building the program installs the toolkit's Wayland support.
+    QVERIFY(ui::CurrentDisplaySession().wayland_support);
+}
+
 void StartupTest::withoutADisplayOneLineAndCode1_data() {
     QTest::addColumn<QStringList>("settings");
     QTest::newRow("no display named") << QStringList{};
     QTest::newRow("X11 display that does not answer") << QStringList{"DISPLAY=:4711"};
     QTest::newRow("platform that is not there") << QStringList{"QT_QPA_PLATFORM=nowhere"};
+    QTest::newRow("Wayland display that does not answer")
+        << QStringList{"WAYLAND_DISPLAY=tarvimo-nowhere", "XDG_RUNTIME_DIR=" + QDir::tempPath()};
 }
 
 void StartupTest::withoutADisplayOneLineAndCode1() {
