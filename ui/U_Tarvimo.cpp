@@ -29,6 +29,7 @@ TForm2::TForm2() : TForm(QStringLiteral("Lindoris V1.0"), QSize(625, 407)) {
     CreateWindowButtons();
     SetTabOrder();
     ConnectHandlers();
+    FitTextsToFont();
     RadioButton3->setFocus();
 }
 

@@ -19,6 +19,7 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1"), QSize(418, 281)) {
     PlaceLabel(Label2, {8, 48});
     PlaceLabel(Label3, {8, 64});
     Place(Button1, {176, 224, 75, 25});
+    FitTextsToFont();
     Button1->setFocus();
 
     Bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);

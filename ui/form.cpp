@@ -1,14 +1,22 @@
 #include "ui/form.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QRawFont>
 #include <QScrollArea>
+#include <QStandardPaths>
+#include <QStyleOptionButton>
+
+#include <algorithm>
 
 #include "ui/application.h"
+#include "ui/controls.h"
 
 namespace ui {
 namespace {
@@ -17,18 +25,18 @@ constexpr int kDesignTextHeight = 13;
 const QString kFontFamily = QStringLiteral("Tahoma");
 constexpr int kFontPointSize = 8;
 
-// Where distributions install the free Tahoma-compatible face without announcing it to
-// the system's font configuration (Debian and Ubuntu: fonts-wine).
-constexpr const char* kTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf"};
+// Where distributions install the free Tahoma-compatible face without announcing it to the
+// system's font configuration (Debian and Ubuntu: fonts-wine, in /usr/share), relative to
+// the data folders of the desktop.
+const QString kTahomaFile = QStringLiteral("wine/fonts/tahoma.ttf");
 
 void RegisterTahomaIfMissing() {
     if (QFontInfo(QFont(kFontFamily)).family() == kFontFamily) {
         return;
     }
-    for (const char* file : kTahomaFiles) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0) {
-            return;
-        }
+    const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation, kTahomaFile);
+    if (!file.isEmpty()) {
+        QFontDatabase::addApplicationFont(file);
     }
 }
 
@@ -36,6 +44,70 @@ void RegisterTahomaIfMissing() {
 double WindowScale() {
     static const double scale = static_cast<double>(TextHeight(WindowFont())) / kDesignTextHeight;
     return scale;
+}
+
+// How many times wider (or taller) a control's room must become for its text to show whole:
+// above 1 where the text is cut off or runs into its neighbour, at most 1 where it fits. A
+// half pixel on top keeps the rounding of the scaled layout from undoing the growth.
+double Growth(int needed, int room) {
+    if (needed <= room) {
+        return 1.0;
+    }
+    return room > 0 ? (needed + 0.5) / room : 2.0;
+}
+
+// Where a label's text must end: at the nearest control to its right on its line, or at the
+// inside edge of its parent. Hidden controls count, as they can be shown.
+int RightLimit(const QLabel* label) {
+    const QRect line = label->geometry();
+    int limit = label->parentWidget()->contentsRect().right() + 1;
+    for (const QObject* child : label->parentWidget()->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (sibling != nullptr && sibling != label && sibling->x() > line.x() &&
+            sibling->y() <= line.bottom() && sibling->geometry().bottom() >= line.y()) {
+            limit = std::min(limit, sibling->x());
+        }
+    }
+    return limit;
+}
+
+double LabelGrowth(const QLabel* label) {
+    const QSize text = label->sizeHint();
+    return std::max(Growth(text.width(), RightLimit(label) - label->x()),
+                    Growth(text.height(), label->height()));
+}
+
+// Radio buttons and push buttons keep the indicator, bevel and margins of the style beside
+// their text, which do not grow with the layout.
+double ButtonGrowth(const QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
+    const QRect contents = button->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents, &option, button);
+    const int beside_text = button->width() - contents.width();
+    const QFontMetrics metrics = button->fontMetrics();
+    return std::max(
+        Growth(metrics.horizontalAdvance(button->text()) + beside_text, button->width()),
+        Growth(metrics.height(), contents.height()));
+}
+
+double TextGrowth(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return LabelGrowth(label);
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        return ButtonGrowth(button);
+    }
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
+        return Growth(frame->minimumSizeHint().width(), frame->width());
+    }
+    if (const auto* panel = qobject_cast<const TPanel*>(control)) {
+        return Growth(panel->fontMetrics().horizontalAdvance(panel->Caption()),
+                      panel->contentsRect().width());
+    }
+    return 1.0;
 }
 
 quint16 BigEndian16(const QByteArray& table, qsizetype offset) {
@@ -67,7 +139,10 @@ int TextHeight(const QFont& font) {
 }
 
 TForm::TForm(const QString& caption, QSize design_client_size)
-    : scroller_(new QScrollArea(this)), client_(new QWidget), scale_(WindowScale()) {
+    : scroller_(new QScrollArea(this)),
+      client_(new QWidget),
+      design_client_size_(design_client_size),
+      scale_(WindowScale()) {
     setFont(WindowFont());
     setWindowTitle(caption);
 
@@ -75,9 +150,14 @@ TForm::TForm(const QString& caption, QSize design_client_size)
     scroller_->setFocusPolicy(Qt::NoFocus);  // only the controls are tab stops
     scroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     client_->setObjectName(QStringLiteral("Client"));
-    client_->setFixedSize(Scaled(design_client_size.width()), Scaled(design_client_size.height()));
     scroller_->setWidget(client_);
     setCentralWidget(scroller_);
+    SizeToClient();
+}
+
+void TForm::SizeToClient() {
+    client_->setFixedSize(Scaled(design_client_size_.width()),
+                          Scaled(design_client_size_.height()));
     resize(client_->size());
 }
 
@@ -99,14 +179,41 @@ int TForm::Scaled(int design_pixels) const {
     return qRound(design_pixels * scale_);
 }
 
-void TForm::Place(QWidget* control, QRect design) const {
-    control->setGeometry(Scaled(design.x()), Scaled(design.y()), Scaled(design.width()),
-                         Scaled(design.height()));
+void TForm::Place(QWidget* control, QRect design) {
+    placements_.push_back({control, design});
+    Apply(placements_.back());
 }
 
-void TForm::PlaceLabel(QLabel* label, QPoint design) const {
-    label->setGeometry(Scaled(design.x()), Scaled(design.y()), label->sizeHint().width(),
-                       Scaled(kDesignTextHeight));
+void TForm::PlaceLabel(QLabel* label, QPoint design) {
+    Place(label, QRect(design, QSize(0, kDesignTextHeight)));
+}
+
+void TForm::Apply(const Placement& placement) const {
+    const QRect& design = placement.design;
+    // A label has no width of its own: it takes that of its text.
+    const int width =
+        design.width() == 0 ? placement.control->sizeHint().width() : Scaled(design.width());
+    placement.control->setGeometry(Scaled(design.x()), Scaled(design.y()), width,
+                                   Scaled(design.height()));
+}
+
+void TForm::FitTextsToFont() {
+    // A few rounds at most: each grows the layout by exactly what the widest text lacks, and
+    // only the rounding to whole pixels can leave a last pixel for the next.
+    for (int round = 0; round < 3; ++round) {
+        double growth = 1.0;
+        for (const Placement& placement : placements_) {
+            growth = std::max(growth, TextGrowth(placement.control));
+        }
+        if (growth <= 1.0) {
+            return;
+        }
+        scale_ *= growth;
+        for (const Placement& placement : placements_) {
+            Apply(placement);
+        }
+        SizeToClient();
+    }
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <vector>
+
 #include "ui/application.h"
 
 class QCloseEvent;
@@ -61,16 +63,31 @@ protected:
     }
 
     // Puts `control` at its design rectangle, relative to its parent.
-    void Place(QWidget* control, QRect design) const;
+    void Place(QWidget* control, QRect design);
     // Puts a label at its design position: one line high, as wide as its text.
-    void PlaceLabel(QLabel* label, QPoint design) const;
+    void PlaceLabel(QLabel* label, QPoint design);
+    // Once every control is placed: where a text does not fit in its control, or runs into the
+    // control beside it, the whole layout grows by as much as the widest such text needs. The
+    // window font's own face fits its design, so there nothing moves; a wider face that
+    // stands in for it gets a proportionally larger window.
+    void FitTextsToFont();
 
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Placement {
+        QWidget* control;
+        QRect design;  // a width of 0: as wide as its text
+    };
+
+    void Apply(const Placement& placement) const;
+    void SizeToClient();
+
     QScrollArea* scroller_;
     QWidget* client_;
+    QSize design_client_size_;
     double scale_;
+    std::vector<Placement> placements_;
 };
 
 }  // namespace ui

@@ -1,7 +1,6 @@
 // The main window, driven the way a user drives it: clicks, typing and the keyboard.
 
 #include <QAccessible>
-#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,22 +20,6 @@ QWidget* Control(const char* name) {
         qFatal("no control %s", name);
     }
     return control;
-}
-
-QString CaptionOf(const QWidget* control) {
-    if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        return button->text();
-    }
-    if (auto* label = qobject_cast<const QLabel*>(control)) {
-        return label->text();
-    }
-    if (auto* frame = qobject_cast<const QGroupBox*>(control)) {
-        return frame->title();
-    }
-    if (auto* panel = qobject_cast<const ui::TPanel*>(control)) {
-        return panel->Caption();
-    }
-    return {};
 }
 
 QStringList MemoLines() {
@@ -73,9 +56,6 @@ private slots:
     void init();
     void cleanup();
 
-    void controlsStandWhereTheLayoutPutsThem_data();
-    void controlsStandWhereTheLayoutPutsThem();
-    void nothingOverlapsOrIsCutOff();
     void startsWith2400AndNothingCalculated();
 
     void listsTheQuotientsOfTheChosenResolution_data();
@@ -119,100 +99,6 @@ void MainWindowTest::cleanup() {
     ui::Application()->DestroyForms();
     calc::SetDecimalSeparator(".");
     errors_.reset();
-}
-
-void MainWindowTest::controlsStandWhereTheLayoutPutsThem_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("design");  // width 0: a label as wide as its text
-    QTest::addColumn<QString>("caption");
-    const struct {
-        const char* name;
-        const char* parent;
-        QRect design;
-        const char* caption;
-    } rows[] = {
-        {"Panel1", "Client", {8, 8, 201, 361}, "Druckerauflösung"},
-        {"Panel2", "Client", {216, 8, 185, 361}, ""},
-        {"Button1", "Client", {232, 336, 113, 25}, "Werte berechnen"},
-        {"Panel3", "Client", {408, 8, 217, 361}, ""},
-        {"Button3", "Client", {520, 376, 105, 25}, "Ende"},
-        {"Button4", "Client", {8, 376, 75, 25}, "Info"},
-        {"Label1", "Panel1", {16, 196, 0, 13}, "Freier Wert in DPI:"},
-        {"RadioGroup1", "Panel1", {8, 16, 185, 145}, "Druckerauflösung in DPI"},
-        {"RadioButton1", "Panel1", {16, 88, 49, 17}, "4800"},
-        {"RadioButton2", "Panel1", {16, 112, 49, 17}, "3600"},
-        {"RadioButton3", "Panel1", {16, 136, 57, 17}, "2400"},
-        {"RadioButton4", "Panel1", {16, 40, 49, 17}, "9600"},
-        {"RadioButton5", "Panel1", {16, 64, 49, 17}, "7200"},
-        {"RadioButton6", "Panel1", {104, 40, 81, 17}, "1800"},
-        {"RadioButton7", "Panel1", {104, 64, 57, 17}, "1200"},
-        {"RadioButton8", "Panel1", {104, 88, 57, 17}, "600"},
-        {"RadioButton9", "Panel1", {104, 112, 57, 17}, "300"},
-        {"RadioButton10", "Panel1", {104, 136, 81, 17}, "freier Wert"},
-        {"Edit1", "Panel1", {120, 192, 65, 21}, ""},
-        {"Label2", "Panel2", {16, 8, 0, 13}, "Mögliche Drucker-DPI-Werte:"},
-        {"Memo1", "Panel2", {16, 24, 89, 289}, ""},
-        {"Label3", "Panel3", {8, 16, 0, 13}, "DPI-Wert eingeben:"},
-        {"Edit2", "Panel3", {108, 15, 69, 21}, ""},
-        {"Label4", "Panel3", {8, 64, 0, 13}, "Pixelzahl der längeren Bildseite:"},
-        {"Edit3", "Panel3", {108, 88, 69, 21}, ""},
-        {"RadioGroup2", "Panel3", {16, 128, 177, 73}, "Format / Ratio"},
-        {"RadioButton11", "Panel3", {24, 152, 153, 17}, "4 : 3 (Kompakt oder 4/3)"},
-        {"RadioButton12", "Panel3", {24, 176, 137, 17}, "3 : 2 (DSLR)"},
-        {"Button2", "Panel3", {24, 232, 145, 25}, "Ausdruckgröße berechnen:"},
-        {"Label5", "Panel3", {16, 280, 0, 13}, "Breite (in cm):"},
-        {"Label7", "Panel3", {96, 280, 0, 13}, "noch nicht berechnet"},
-        {"Label6", "Panel3", {16, 304, 0, 13}, "Höhe (in cm):"},
-        {"Label8", "Panel3", {96, 304, 0, 13}, "noch nicht berechnet"},
-    };
-    for (const auto& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
-                                << row.design << QString::fromUtf8(row.caption);
-    }
-}
-
-void MainWindowTest::controlsStandWhereTheLayoutPutsThem() {
-    QFETCH(QString, name);
-    QFETCH(QString, parent);
-    QFETCH(QRect, design);
-    QFETCH(QString, caption);
-    QWidget* control = Control(qPrintable(name));
-    QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(CaptionOf(control), caption);
-    const QRect at = control->geometry();
-    QCOMPARE(at.topLeft(), QPoint(Form2->Scaled(design.x()), Form2->Scaled(design.y())));
-    QCOMPARE(at.height(), Form2->Scaled(design.height()));
-    const int width =
-        design.width() == 0 ? control->sizeHint().width() : Form2->Scaled(design.width());
-    QCOMPARE(at.width(), width);
-}
-
-void MainWindowTest::nothingOverlapsOrIsCutOff() {
-    Form2->frei_an(Form2->RadioButton10);  // the free-value edit shown as well
-    const QList<QWidget*> controls = Form2->findChildren<QWidget*>(QRegularExpression(
-        QStringLiteral("^(Panel|Button|Label|RadioGroup|RadioButton|Edit|Memo)\\d+$")));
-    QCOMPARE(controls.size(), 33);
-    auto allowed = [](const QWidget* a, const QWidget* b) {
-        const QString pair = a->objectName() + u'+' + b->objectName();
-        // A radio button lies in front of its group's frame; "Werte berechnen" in front of
-        // the list panel.
-        static const QRegularExpression kAllowed(QStringLiteral(
-            "^(RadioButton([1-9]|10)\\+RadioGroup1|RadioGroup1\\+RadioButton([1-9]|10)|"
-            "RadioButton1[12]\\+RadioGroup2|RadioGroup2\\+RadioButton1[12]|"
-            "Button1\\+Panel2|Panel2\\+Button1)$"));
-        return kAllowed.match(pair).hasMatch();
-    };
-    for (QWidget* a : controls) {
-        QVERIFY2(a->parentWidget()->rect().contains(a->geometry()), qPrintable(a->objectName()));
-        for (QWidget* b : controls) {
-            if (a != b && a->parentWidget() == b->parentWidget() &&
-                a->geometry().intersects(b->geometry())) {
-                QVERIFY2(allowed(a, b),
-                         qPrintable(a->objectName() + " overlaps " + b->objectName()));
-            }
-        }
-    }
 }
 
 void MainWindowTest::startsWith2400AndNothingCalculated() {

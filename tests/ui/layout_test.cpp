@@ -1,0 +1,263 @@
+// Both windows laid out under one display condition, set by the environment the test runs in
+// (scale factor, screen resolution, and whether the window font's face is installed): every
+// control stands at its scaled design place, no text is cut off, and no control runs into
+// another. TARVIMO_TEST_FACE ("Tahoma", or another face that stands in for it) and
+// TARVIMO_TEST_SCALE (the device pixel ratio) say which condition the run is meant to be, so
+// that a condition that did not take effect fails instead of passing unnoticed.
+
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+
+#include "test_support.h"
+#include "ui/U_Tarvimo.h"
+#include "ui/Unit1.h"
+#include "ui/controls.h"
+
+namespace {
+
+const QString kDesignFace = QStringLiteral("Tahoma");
+
+QWidget* Control(const char* name) {
+    QWidget* control = Form2->findChild<QWidget*>(QString::fromLatin1(name));
+    if (control == nullptr) {
+        qFatal("no control %s", name);
+    }
+    return control;
+}
+
+QString CaptionOf(const QWidget* control) {
+    if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        return button->text();
+    }
+    if (auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->text();
+    }
+    if (auto* frame = qobject_cast<const QGroupBox*>(control)) {
+        return frame->title();
+    }
+    if (auto* panel = qobject_cast<const ui::TPanel*>(control)) {
+        return panel->Caption();
+    }
+    return {};
+}
+
+// The controls of a window, found by their names.
+QList<QWidget*> Controls(const QWidget* window) {
+    return window->findChildren<QWidget*>(QRegularExpression(
+        QStringLiteral("^(Panel|Button|Label|RadioGroup|RadioButton|Edit|Memo)\\d+$")));
+}
+
+// Where a control's text would not show whole: a description, or nothing.
+QString CutText(const QWidget* control) {
+    const QFontMetrics metrics = control->fontMetrics();
+    const auto fits = [&](const QString& text, const QRect& room) {
+        return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
+    };
+    const QString name = control->objectName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const auto element = qobject_cast<const QRadioButton*>(button) != nullptr
+                                 ? QStyle::SE_RadioButtonContents
+                                 : QStyle::SE_PushButtonContents;
+        const QRect room = button->style()->subElementRect(element, &option, button);
+        return fits(button->text(), room) ? QString() : name + ": " + button->text();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return fits(label->text(), label->contentsRect()) ? QString() : name + ": " + label->text();
+    }
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.textAlignment = Qt::AlignLeft;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect title = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, frame);
+        return frame->rect().contains(title) && fits(frame->title(), title)
+                   ? QString()
+                   : name + ": " + frame->title();
+    }
+    if (const auto* panel = qobject_cast<const ui::TPanel*>(control)) {
+        return fits(panel->Caption(), panel->contentsRect()) ? QString()
+                                                             : name + ": " + panel->Caption();
+    }
+    return {};
+}
+
+}  // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void theConditionIsInEffect();
+    void atTheDesignScaleNothingMoves();
+    void controlsStandWhereTheLayoutPutsThem_data();
+    void controlsStandWhereTheLayoutPutsThem();
+    void noTextIsCutOff_data();
+    void noTextIsCutOff();
+    void nothingOverlapsOrLeavesItsParent_data();
+    void nothingOverlapsOrLeavesItsParent();
+};
+
+void LayoutTest::init() {
+    QVERIFY(StartWindows());
+    Form2->frei_an(Form2->RadioButton10);  // the free-value edit shown as well
+}
+
+void LayoutTest::cleanup() {
+    ui::Application()->DestroyForms();
+}
+
+void LayoutTest::theConditionIsInEffect() {
+    const QString face = QFontInfo(Form2->font()).family();
+    if (qEnvironmentVariable("TARVIMO_TEST_FACE", kDesignFace) == kDesignFace) {
+        QCOMPARE(face, kDesignFace);
+    } else {
+        QVERIFY2(face != kDesignFace, qPrintable(face));
+    }
+    QCOMPARE(QFontInfo(Form1->font()).family(), face);
+    const double scale = qEnvironmentVariable("TARVIMO_TEST_SCALE", QStringLiteral("1")).toDouble();
+    QCOMPARE(Form2->devicePixelRatioF(), scale);
+}
+
+void LayoutTest::atTheDesignScaleNothingMoves() {
+    const bool design_face = QFontInfo(Form2->font()).family() == kDesignFace;
+    if (!design_face || !qFuzzyCompare(Form2->devicePixelRatioF(), 1.0)) {
+        QSKIP("only the window font's own face at 96 DPI has the design's pixels");
+    }
+    // Every control's place is checked against the design's scale; here that scale is 1.
+    QCOMPARE(Form2->findChild<QWidget*>(QStringLiteral("Client"))->size(), QSize(625, 407));
+    QCOMPARE(Form1->findChild<QWidget*>(QStringLiteral("Client"))->size(), QSize(418, 281));
+    QCOMPARE(Form2->Scaled(1000), 1000);
+    QCOMPARE(Form1->Scaled(1000), 1000);
+}
+
+void LayoutTest::controlsStandWhereTheLayoutPutsThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("design");  // width 0: a label as wide as its text
+    QTest::addColumn<QString>("caption");
+    const struct {
+        const char* name;
+        const char* parent;
+        QRect design;
+        const char* caption;
+    } rows[] = {
+        {"Panel1", "Client", {8, 8, 201, 361}, "Druckerauflösung"},
+        {"Panel2", "Client", {216, 8, 185, 361}, ""},
+        {"Button1", "Client", {232, 336, 113, 25}, "Werte berechnen"},
+        {"Panel3", "Client", {408, 8, 217, 361}, ""},
+        {"Button3", "Client", {520, 376, 105, 25}, "Ende"},
+        {"Button4", "Client", {8, 376, 75, 25}, "Info"},
+        {"Label1", "Panel1", {16, 196, 0, 13}, "Freier Wert in DPI:"},
+        {"RadioGroup1", "Panel1", {8, 16, 185, 145}, "Druckerauflösung in DPI"},
+        {"RadioButton1", "Panel1", {16, 88, 49, 17}, "4800"},
+        {"RadioButton2", "Panel1", {16, 112, 49, 17}, "3600"},
+        {"RadioButton3", "Panel1", {16, 136, 57, 17}, "2400"},
+        {"RadioButton4", "Panel1", {16, 40, 49, 17}, "9600"},
+        {"RadioButton5", "Panel1", {16, 64, 49, 17}, "7200"},
+        {"RadioButton6", "Panel1", {104, 40, 81, 17}, "1800"},
+        {"RadioButton7", "Panel1", {104, 64, 57, 17}, "1200"},
+        {"RadioButton8", "Panel1", {104, 88, 57, 17}, "600"},
+        {"RadioButton9", "Panel1", {104, 112, 57, 17}, "300"},
+        {"RadioButton10", "Panel1", {104, 136, 81, 17}, "freier Wert"},
+        {"Edit1", "Panel1", {120, 192, 65, 21}, ""},
+        {"Label2", "Panel2", {16, 8, 0, 13}, "Mögliche Drucker-DPI-Werte:"},
+        {"Memo1", "Panel2", {16, 24, 89, 289}, ""},
+        {"Label3", "Panel3", {8, 16, 0, 13}, "DPI-Wert eingeben:"},
+        {"Edit2", "Panel3", {108, 15, 69, 21}, ""},
+        {"Label4", "Panel3", {8, 64, 0, 13}, "Pixelzahl der längeren Bildseite:"},
+        {"Edit3", "Panel3", {108, 88, 69, 21}, ""},
+        {"RadioGroup2", "Panel3", {16, 128, 177, 73}, "Format / Ratio"},
+        {"RadioButton11", "Panel3", {24, 152, 153, 17}, "4 : 3 (Kompakt oder 4/3)"},
+        {"RadioButton12", "Panel3", {24, 176, 137, 17}, "3 : 2 (DSLR)"},
+        {"Button2", "Panel3", {24, 232, 145, 25}, "Ausdruckgröße berechnen:"},
+        {"Label5", "Panel3", {16, 280, 0, 13}, "Breite (in cm):"},
+        {"Label7", "Panel3", {96, 280, 0, 13}, "noch nicht berechnet"},
+        {"Label6", "Panel3", {16, 304, 0, 13}, "Höhe (in cm):"},
+        {"Label8", "Panel3", {96, 304, 0, 13}, "noch nicht berechnet"},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
+                                << row.design << QString::fromUtf8(row.caption);
+    }
+}
+
+void LayoutTest::controlsStandWhereTheLayoutPutsThem() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, design);
+    QFETCH(QString, caption);
+    QWidget* control = Control(qPrintable(name));
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(CaptionOf(control), caption);
+    const QRect at = control->geometry();
+    QCOMPARE(at.topLeft(), QPoint(Form2->Scaled(design.x()), Form2->Scaled(design.y())));
+    QCOMPARE(at.height(), Form2->Scaled(design.height()));
+    const int width =
+        design.width() == 0 ? control->sizeHint().width() : Form2->Scaled(design.width());
+    QCOMPARE(at.width(), width);
+}
+
+void LayoutTest::noTextIsCutOff_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main window") << "Form2";
+    QTest::newRow("info window") << "Form1";
+}
+
+void LayoutTest::noTextIsCutOff() {
+    QFETCH(QString, window);
+    QStringList cut;
+    for (const QWidget* control :
+         Controls(window == "Form2" ? static_cast<QWidget*>(Form2) : Form1)) {
+        if (const QString text = CutText(control); !text.isEmpty()) {
+            cut << text;
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
+void LayoutTest::nothingOverlapsOrLeavesItsParent_data() {
+    noTextIsCutOff_data();
+}
+
+void LayoutTest::nothingOverlapsOrLeavesItsParent() {
+    QFETCH(QString, window);
+    const QList<QWidget*> controls =
+        Controls(window == "Form2" ? static_cast<QWidget*>(Form2) : Form1);
+    QCOMPARE(controls.size(), window == "Form2" ? 33 : 4);
+    auto allowed = [](const QWidget* a, const QWidget* b) {
+        const QString pair = a->objectName() + u'+' + b->objectName();
+        // A radio button lies in front of its group's frame; "Werte berechnen" in front of
+        // the list panel.
+        static const QRegularExpression kAllowed(QStringLiteral(
+            "^(RadioButton([1-9]|10)\\+RadioGroup1|RadioGroup1\\+RadioButton([1-9]|10)|"
+            "RadioButton1[12]\\+RadioGroup2|RadioGroup2\\+RadioButton1[12]|"
+            "Button1\\+Panel2|Panel2\\+Button1)$"));
+        return a->window() == Form2 && kAllowed.match(pair).hasMatch();
+    };
+    for (QWidget* a : controls) {
+        QVERIFY2(a->parentWidget()->rect().contains(a->geometry()), qPrintable(a->objectName()));
+        for (QWidget* b : controls) {
+            if (a != b && a->parentWidget() == b->parentWidget() &&
+                a->geometry().intersects(b->geometry())) {
+                QVERIFY2(allowed(a, b),
+                         qPrintable(a->objectName() + " overlaps " + b->objectName()));
+            }
+        }
+    }
+}
+
+TARVIMO_TEST_MAIN(LayoutTest)
+#include "layout_test.moc"
