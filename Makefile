@@ -1,7 +1,7 @@
 # Set-up, build and test in one place. Every target installs what it is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run build test bench fuzz sweep screenshot format clean
+.PHONY: run build test test-cpus bench fuzz sweep screenshot format clean
 
 # The program alone: what running it needs, built without its tests.
 run: build
@@ -56,3 +56,8 @@ sweep:
 
 screenshot:
 	scripts/screenshot
+
+# The calculation tests built for aarch64, s390x and i686 and run under qemu-user.
+test-cpus:
+	@scripts/install-deps cpus
+	JOBS=$(JOBS) scripts/test-cpus
