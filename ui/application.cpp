@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <QLocale>
-#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -17,6 +16,7 @@
 
 #include "calc/errors.h"
 #include "calc/number_text.h"
+#include "ui/error_box.h"
 
 // The icon resource lives in this static library; it has to be registered by name, and
 // that cannot be done from inside a namespace.
@@ -29,15 +29,8 @@ namespace {
 
 TApplication* g_application = nullptr;
 
-void ShowMessageBox(QWidget* owner, const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);  // quoted user input is never read as markup
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-}
-
 TApplication::ErrorBox& CurrentErrorBox() {
-    static TApplication::ErrorBox box = ShowMessageBox;
+    static TApplication::ErrorBox box = ShowErrorBoxModal;
     return box;
 }
 
@@ -209,7 +202,7 @@ void TApplication::HandleError(const QString& message) {
 }
 
 void TApplication::SetErrorBox(ErrorBox box) {
-    CurrentErrorBox() = box ? std::move(box) : ShowMessageBox;
+    CurrentErrorBox() = box ? std::move(box) : ShowErrorBoxModal;
 }
 
 void TApplication::ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {

@@ -53,13 +53,6 @@ QStringList Results() {
     return results;
 }
 
-// What the real error box showed, read while it was open.
-struct BoxSeen {
-    bool shown = false;
-    QString text;
-    Qt::TextFormat format = Qt::AutoText;
-};
-
 }  // namespace
 
 class HostileInputTest : public QObject {
@@ -153,19 +146,18 @@ void HostileInputTest::pastedTextIsShownLiterallyAndNothingChanges() {
     const QString typed = Form2->Edit2->text();
     QCOMPARE(typed, pasted);  // arrives whole: no length limit, nothing filtered
 
-    std::shared_ptr<BoxSeen> seen = std::make_shared<BoxSeen>();
+    auto seen = std::make_shared<OpenErrorBox>();
     QTimer::singleShot(0, [seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box != nullptr);
-        seen->shown = true;
-        seen->text = box->text();
-        seen->format = box->textFormat();
-        box->buttons().first()->click();
+        *seen = ReadOpenErrorBox();
+        if (seen->ok != nullptr) {
+            seen->ok->click();
+        }
     });
     QTest::mouseClick(Form2->Button2, Qt::LeftButton);
 
-    QVERIFY(seen->shown);
-    QCOMPARE(seen->format, Qt::PlainText);
+    QVERIFY(seen->box != nullptr);
+    QVERIFY(seen->ok != nullptr);
+    QVERIFY(seen->plain_text);
     QCOMPARE(seen->text, u'\'' + typed + QStringLiteral("' ist kein gültiger Integerwert."));
     QCOMPARE(Form2->Edit2->text(), typed);
     QCOMPARE(Form2->Edit3->text(), QStringLiteral("3000"));

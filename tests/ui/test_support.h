@@ -4,6 +4,9 @@
 // for what the event loop brings about, and a stand-in for the modal error box that records
 // what it would show.
 
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -48,6 +51,37 @@ inline bool StartWindows() {
     ui::Application()->CreateForm(Form1);
     Form2->show();
     return QTest::qWaitForWindowActive(Form2);
+}
+
+// The error box that is open now, as a user sees it: the standard message box, or for a
+// message too long for it, a box with the message in a scrollable field.
+struct OpenErrorBox {
+    QWidget* box = nullptr;  // null when none is open
+    QString text;
+    bool plain_text = false;    // shown literally, never read as markup
+    QPushButton* ok = nullptr;  // its one button, "OK"; null if it has another set
+
+    bool standard() const { return qobject_cast<QMessageBox*>(box) != nullptr; }
+};
+
+inline OpenErrorBox ReadOpenErrorBox() {
+    OpenErrorBox open;
+    open.box = QApplication::activeModalWidget();
+    if (open.box == nullptr) {
+        return open;
+    }
+    if (auto* standard = qobject_cast<QMessageBox*>(open.box)) {
+        open.text = standard->text();
+        open.plain_text = standard->textFormat() == Qt::PlainText;
+    } else if (auto* field = open.box->findChild<QPlainTextEdit*>()) {
+        open.text = field->toPlainText();
+        open.plain_text = true;
+    }
+    const QList<QPushButton*> buttons = open.box->findChildren<QPushButton*>();
+    if (buttons.size() == 1 && buttons.first()->text() == QStringLiteral("OK")) {
+        open.ok = buttons.first();
+    }
+    return open;
 }
 
 struct ShownError {
