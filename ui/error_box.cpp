@@ -1,5 +1,7 @@
 #include "ui/error_box.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -48,12 +50,27 @@ bool FitsOnScreen(QMessageBox& box, const QScreen* screen, const QSize& frame) {
     return size.width() <= available.width() && size.height() <= available.height();
 }
 
+const QString kLongErrorBoxName = QStringLiteral("LongErrorBox");
+
+// Assistive technology presents the long box as what it is, an alert, like the standard box.
+QAccessibleInterface* AccessibleLongErrorBox(const QString& class_name, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (class_name == QLatin1String("QDialog") && widget != nullptr &&
+        widget->objectName() == kLongErrorBoxName) {
+        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+    }
+    return nullptr;
+}
+
 // The box for a message too long for the standard one: the same caption, icon and button,
 // the text in a read-only field that scrolls, wraps and can be selected and copied.
 class LongErrorBox : public QDialog {
 public:
     LongErrorBox(QWidget* owner, const QString& caption, const QString& text, QSize room)
         : QDialog(owner) {
+        static const bool accessible = (QAccessible::installFactory(AccessibleLongErrorBox), true);
+        Q_UNUSED(accessible);
+        setObjectName(kLongErrorBoxName);
         setWindowTitle(caption);
         auto* icon = new QLabel(this);
         const int icon_size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);

@@ -27,6 +27,7 @@ import time
 import pyatspi
 
 TIMEOUT = 30.0  # seconds for any one thing to happen
+SCREEN = (0, 0, 1024, 768)  # the virtual X server's screen
 TITLE = "P_tarvimo"
 REGISTRY_DAEMON = "/usr/libexec/at-spi2-registryd"
 
@@ -69,7 +70,8 @@ class VirtualDisplay:
             self.name = f":{number}"
             self.log = tempfile.TemporaryFile()
             self.server = subprocess.Popen(
-                ["Xvfb", self.name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                ["Xvfb", self.name, "-screen", "0", f"{SCREEN[2]}x{SCREEN[3]}x24", "-nolisten",
+                 "tcp"],
                 stdout=self.log, stderr=subprocess.STDOUT)
             socket_path = f"/tmp/.X11-unix/X{number}"
             try:
@@ -279,6 +281,22 @@ def checked(node):
     return node.getState().contains(pyatspi.STATE_CHECKED)
 
 
+def focused(node):
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def extents(node):
+    """Where `node` is on the screen: (x, y, width, height)."""
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (box.x, box.y, box.width, box.height)
+
+
+def inside(inner, outer):
+    return (inner[0] >= outer[0] and inner[1] >= outer[1]
+            and inner[0] + inner[2] <= outer[0] + outer[2]
+            and inner[1] + inner[3] <= outer[1] + outer[3])
+
+
 def content(node):
     text = node.queryText()
     return text.getText(0, text.characterCount)
@@ -320,9 +338,31 @@ def check_german_session(program):
     check_equal("error box caption", alert.name, TITLE)
     message = [child.name for child in children(alert) if child.getRole() == pyatspi.ROLE_LABEL]
     check_equal("error box text", message, ["'abc' ist kein gültiger Integerwert."])
+    if program.platform == "x11":  # headless weston has no keyboard to give a focus to
+        wait_for("the focus on the error box's OK", lambda: focused(
+            program.find(pyatspi.ROLE_PUSH_BUTTON, "OK", within=alert)))
     program.press("OK", within=alert)
     program.no_alert()
     check_equal("results after the error", program.results(), ("25,4", "16,93"))
+
+    # A pasted text of 100 000 characters: the box shows the message whole, scrollable, in a
+    # box that fits the screen, with the focus on its OK button.
+    pasted = ("12345 abc " * 10000)[:-1] + "z"
+    program.type("DPI-Wert eingeben:", pasted)
+    program.press("Ausdruckgröße berechnen:")
+    alert = program.alert()
+    check_equal("long error box caption", alert.name, TITLE)
+    field = program.find(pyatspi.ROLE_TEXT, TITLE, within=alert)
+    check_equal("long error box text", content(field),
+                f"'{pasted}' ist kein gültiger Integerwert.")
+    ok = program.find(pyatspi.ROLE_PUSH_BUTTON, "OK", within=alert)
+    if program.platform == "x11":  # on Wayland only the compositor knows where windows are
+        wait_for("the focus on the long error box's OK", lambda: focused(ok))
+        check_equal("long error box on the screen", inside(extents(alert), SCREEN), True)
+        check_equal("its OK on the screen", inside(extents(ok), SCREEN), True)
+    program.press("OK", within=alert)
+    program.no_alert()
+    check_equal("results after the long error", program.results(), ("25,4", "16,93"))
 
     # The program goes on correctly after the box.
     program.type("DPI-Wert eingeben:", "300")
