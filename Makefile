@@ -1,7 +1,7 @@
 # Set-up, build and test in one place. Every target installs what it is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run build test test-cpus bench fuzz sweep screenshot format clean
+.PHONY: run build test test-cpus bench fuzz soak sweep screenshot format clean
 
 # The program alone: what running it needs, built without its tests.
 run: build
@@ -47,6 +47,17 @@ fuzz:
 	@scripts/install-deps fuzz
 	$(call configure_build,fuzz)
 	fuzz/run_fuzzers $(FUZZ_SECONDS)
+
+# A long random walk through the windows under the sanitizers: STEPS steps (default 20000)
+# from SEED (default: a new one each time; the walk prints it, and the same seed walks the
+# same way). Prints the steps per second and the faults found.
+STEPS ?= 20000
+SEED ?= $(shell date +%s)
+soak:
+	@scripts/install-deps test
+	$(call configure_build,asan)
+	QT_QPA_PLATFORM=offscreen LC_ALL=de_DE.UTF-8 TARVIMO_WALK_STEPS=$(STEPS) \
+	    TARVIMO_WALK_SEED=$(SEED) ./build/asan/tests/ui/random_walk_test
 
 # Every 32-bit integer through the number texts and back; prints how long it took.
 sweep:
