@@ -7,10 +7,11 @@ library's role constants, never their names, which differ between its releases a
 and name, presses buttons, selects radio buttons and types through the editable-text interface,
 and reads back what a user would see. On Wayland the program is given no X display and no
 platform choice, as in a Wayland session without X compatibility, and what it tells the
-compositor (window titles, application id) is checked too. Run it inside its own D-Bus session
-(dbus-run-session), which provides the accessibility bus:
+compositor (window titles, application id) is checked too. It runs itself in a D-Bus session of
+its own, which provides the accessibility bus, with a runtime folder of its own, so that runs
+side by side never share a bus:
 
-    dbus-run-session -- /usr/bin/python3 drive_program.py [--platform x11|wayland] P_Tarvimo
+    /usr/bin/python3 drive_program.py [--platform x11|wayland] P_Tarvimo
 
 Everything it starts it stops, also when a check fails. Every wait is bounded.
 """
@@ -105,7 +106,7 @@ class HeadlessWayland:
 
     def __enter__(self):
         self.runtime = tempfile.TemporaryDirectory(prefix="tarvimo-wayland-")
-        os.chmod(self.runtime.name, 0o700)
+        os.chmod(self.runtime.name, 0o700)  # as a session's runtime folder must be
         self.name = self.SOCKET
         self.log = tempfile.TemporaryFile()
         self.server = subprocess.Popen(
@@ -178,10 +179,14 @@ class Program:
             if self.process.poll() is not None:
                 raise CheckFailed(f"the program ended with code {self.process.returncode} "
                                   "before it showed its window")
+            # The one of the program's accessible applications that holds its windows: where
+            # the desktop's platform theme loads another toolkit into the process (GTK on
+            # GNOME), that toolkit announces an empty application of its own.
             desktop = pyatspi.Registry.getDesktop(0)
             for i in range(desktop.childCount):
                 candidate = desktop.getChildAtIndex(i)
-                if candidate is not None and candidate.get_process_id() == self.process.pid:
+                if (candidate is not None and candidate.get_process_id() == self.process.pid
+                        and candidate.childCount > 0):
                     return candidate
             return None
         try:
@@ -388,7 +393,7 @@ def check_wayland_identity(protocol_log):
     """What the program told the compositor: the titles of the main window, the info window
     and the error box, and the application id, which is the desktop file's name (the task bar
     takes the icon from it)."""
-    titles = set(re.findall(r'xdg_toplevel@\d+\.set_title\("([^"]*)"\)', protocol_log))
+    titles = set(re.findall(r'xdg_toplevel\W\d+\.set_title\("([^"]*)"\)', protocol_log))
     check_equal("window titles on Wayland", titles, {"Lindoris V1.0", "Form1", TITLE})
     application_ids = set(re.findall(r'\.set_app_id\("([^"]*)"\)', protocol_log))
     check_equal("application id on Wayland", application_ids, {"P_Tarvimo"})
@@ -405,7 +410,21 @@ def check_english_session(program):
     check_equal("exit code after SIGTERM", program.wait_for_exit(), 0)
 
 
+OWN_SESSION = "TARVIMO_E2E_OWN_SESSION"
+
+
+def run_in_own_session():
+    """Runs this script again inside a D-Bus session and runtime folder of its own."""
+    with tempfile.TemporaryDirectory(prefix="tarvimo-e2e-") as runtime:
+        os.chmod(runtime, 0o700)
+        environment = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{OWN_SESSION: "1"})
+        return subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
+                              env=environment, check=False).returncode
+
+
 def main():
+    if os.environ.get(OWN_SESSION) != "1":
+        return run_in_own_session()
     arguments = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     arguments.add_argument("--platform", choices=["x11", "wayland"], default="x11")
     arguments.add_argument("program")
