@@ -1,7 +1,8 @@
 # Set-up, build and test in one place. Every target installs what it is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run build test test-cpus bench fuzz soak sweep screenshot format clean
+.PHONY: run build test test-debian13 test-run-debian test-cpus bench fuzz soak sweep screenshot format
+.PHONY: clean
 
 # The program alone: what running it needs, built without its tests.
 run: build
@@ -68,7 +69,34 @@ sweep:
 screenshot:
 	scripts/screenshot
 
+# The README's commands as a new user meets them on a fresh Debian 13 (trixie) minbase system
+# with only make added: a clean clone of HEAD, then make test there. The first run
+# bootstraps the system once (cached); packages are downloaded once too.
+test-debian13:
+	@scripts/install-deps roots
+	scripts/test-in-debian trixie test
+
+# make run on fresh Debian 12 and 13 systems: it must show the window, with none of the
+# tools of the tests installed.
+test-run-debian:
+	@scripts/install-deps roots
+	scripts/test-in-debian bookworm run
+	scripts/test-in-debian trixie run
+
 # The calculation tests built for aarch64, s390x and i686 and run under qemu-user.
 test-cpus:
 	@scripts/install-deps cpus
 	JOBS=$(JOBS) scripts/test-cpus
+
+.PHONY: package package-test
+
+# The Debian package of the program, built the distribution's way into build/package/.
+package:
+	@scripts/install-deps package
+	JOBS=$(JOBS) scripts/package
+
+# The package built, checked and linted, then installed, driven and purged in a fresh
+# Debian root; never on this machine.
+package-test:
+	@scripts/install-deps package roots
+	JOBS=$(JOBS) scripts/package-test
