@@ -1,8 +1,8 @@
 # Set-up, build and test in one place. Every target installs what it is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run build test test-debian13 test-run-debian test-cpus bench fuzz soak sweep screenshot format
-.PHONY: clean
+.PHONY: run build test test-debian13 test-run-debian test-run-debian12 test-run-debian13
+.PHONY: test-cpus bench fuzz soak sweep screenshot format clean
 
 # The program alone: what running it needs, built without its tests.
 run: build
@@ -76,12 +76,12 @@ test-debian13:
 	@scripts/install-deps roots
 	scripts/test-in-debian trixie test
 
-# make run on fresh Debian 12 and 13 systems: it must show the window, with none of the
-# tools of the tests installed.
-test-run-debian:
+# make run on a fresh Debian 12 or 13 system (both with test-run-debian): it must show the
+# window, with none of the tools of the tests installed.
+test-run-debian: test-run-debian12 test-run-debian13
+test-run-debian12 test-run-debian13:
 	@scripts/install-deps roots
-	scripts/test-in-debian bookworm run
-	scripts/test-in-debian trixie run
+	scripts/test-in-debian $(if $(findstring 12,$@),bookworm,trixie) run
 
 # The calculation tests built for aarch64, s390x and i686 and run under qemu-user.
 test-cpus:
