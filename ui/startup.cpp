@@ -1,6 +1,7 @@
 // Start-up: the checks and reports that come before the event loop runs.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QLibraryInfo>
 #include <QMessageLogContext>
 #include <QStringList>
@@ -21,7 +22,8 @@ constexpr char kNoWaylandSupport[] =
     "P_Tarvimo: die Wayland-Sitzung ist nicht erreichbar, weil die Wayland-Unterstützung von Qt "
     "fehlt; bitte das Paket qt6-wayland installieren.\n";
 
-// Whether a Wayland platform plugin lies where the toolkit looks for platform plugins.
+// Whether a Wayland platform plugin lies where the toolkit looks for platform plugins. (Names
+// are compared directly: a wildcard filter would compile a regular expression for it.)
 bool WaylandSupportInstalled() {
     QStringList platform_folders;
     if (const QString folder = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
@@ -35,11 +37,39 @@ bool WaylandSupportInstalled() {
         platform_folders << folder + QStringLiteral("/platforms");
     }
     for (const QString& folder : platform_folders) {
-        if (!QDir(folder).entryList({QStringLiteral("*wayland*")}, QDir::Files).isEmpty()) {
-            return true;
+        for (QDirIterator files(folder, QDir::Files); files.hasNext();) {
+            if (files.nextFileInfo().fileName().contains(QStringLiteral("wayland"))) {
+                return true;
+            }
         }
     }
     return false;
+}
+
+// The displays the session names, without looking for the Wayland support.
+DisplaySession NamedDisplays() {
+    DisplaySession session;
+    session.requested_platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    session.x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    session.wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    session.x11 = true;  // elsewhere the toolkit always has its one platform
+#endif
+    return session;
+}
+
+// The route for this session. Whether the Wayland support is installed is looked up only
+// where the route depends on it, which it never does where an X11 display is named.
+DisplayRoute ChooseCurrentDisplayRoute() {
+    DisplaySession session = NamedDisplays();
+    session.wayland_support = true;
+    const DisplayRoute with_support = ChooseDisplayRoute(session);
+    session.wayland_support = false;
+    if (ChooseDisplayRoute(session) == with_support) {
+        return with_support;
+    }
+    return ChooseDisplayRoute(CurrentDisplaySession());
 }
 
 [[noreturn]] void ExitWith(const char* line) {
@@ -140,21 +170,16 @@ DisplayRoute ChooseDisplayRoute(const DisplaySession& session) {
 }
 
 DisplaySession CurrentDisplaySession() {
-    DisplaySession session;
-    session.requested_platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    DisplaySession session = NamedDisplays();
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    session.x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
-    session.wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     session.wayland_support = WaylandSupportInstalled();
-#else
-    session.x11 = true;  // elsewhere the toolkit always has its one platform
 #endif
     return session;
 }
 
 int RunProgram(int& argc, char** argv, const std::function<void(TApplication&)>& start) {
     Q_UNUSED(argc);  // the program takes no command line
-    const DisplayRoute route = ChooseDisplayRoute(CurrentDisplaySession());
+    const DisplayRoute route = ChooseCurrentDisplayRoute();
     if (route == DisplayRoute::NoDisplay) {
         ExitForMissingDisplay();
     }
