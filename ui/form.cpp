@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,8 +29,11 @@ constexpr int kFontPointSize = 8;
 // the data folders of the desktop.
 const QString kTahomaFile = QStringLiteral("wine/fonts/tahoma.ttf");
 
+// Asks the font database for the family rather than matching a font: matching loads a face,
+// that of whatever stands in for a missing family, only for it to be dropped again when the
+// free face is registered.
 void RegisterTahomaIfMissing() {
-    if (QFontInfo(QFont(kFontFamily)).family() == kFontFamily) {
+    if (QFontDatabase::families().contains(kFontFamily)) {
         return;
     }
     const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation, kTahomaFile);
