@@ -1,7 +1,9 @@
 #include "ui/application.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QLocale>
+#include <QPixmap>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -17,12 +19,7 @@
 #include "calc/errors.h"
 #include "calc/number_text.h"
 #include "ui/error_box.h"
-
-// The icon resource lives in this static library; it has to be registered by name, and
-// that cannot be done from inside a namespace.
-static void RegisterIconResource() {
-    Q_INIT_RESOURCE(icons);
-}
+#include "ui/main_icon_pixels.h"
 
 namespace ui {
 namespace {
@@ -41,14 +38,16 @@ QString WithClosingPeriod(const QString& message) {
     return message;
 }
 
-// The program's icon, "MAINICON", in the sizes a window icon is shown at. (The desktop
-// takes larger ones from the installed icon theme; decoding them here would only slow
-// the start.)
+// The program's icon, "MAINICON", in the sizes a window icon is shown at: the pixels of its
+// PNG files, taken from them when the program was built. (The desktop takes larger ones from
+// the installed icon theme.) Decoding the files here would slow the start, all the more as
+// the toolkit loads every image format plugin it has to recognise a file.
 QIcon MainIcon() {
-    RegisterIconResource();
     QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        icon.addFile(QStringLiteral(":/MAINICON/%1.png").arg(size), QSize(size, size));
+    for (const main_icon_pixels::Image& image : main_icon_pixels::kImages) {
+        icon.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(image.pixels), image.width,
+                                      image.height, QImage::Format_ARGB32)));
     }
     return icon;
 }

@@ -1,6 +1,9 @@
 // The application shell: title, error display, closing windows, shutdown.
 
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -22,6 +25,7 @@ class ApplicationTest : public QObject {
 private slots:
     void titleComesFromTheProgramFile_data();
     void titleComesFromTheProgramFile();
+    void windowIconIsTheDesktopIconAtWindowSizes();
     void errorsAreShownWithAClosingPeriod_data();
     void errorsAreShownWithAClosingPeriod();
     void realErrorBoxShowsPlainTextWithOneOkButton();
@@ -67,6 +71,19 @@ void ApplicationTest::titleComesFromTheProgramFile() {
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(ui::TitleForProgramFile(path), title);
+}
+
+void ApplicationTest::windowIconIsTheDesktopIconAtWindowSizes() {
+    const QIcon icon = QApplication::windowIcon();
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+    for (const int size : {16, 32, 48}) {
+        const QImage installed(QStringLiteral(TARVIMO_ICON_FOLDER "/P_Tarvimo-%1.png").arg(size));
+        QVERIFY(!installed.isNull());
+        const QPixmap shown = icon.pixmap(QSize(size, size));
+        QVERIFY(shown.hasAlphaChannel());
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32),
+                 installed.convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 void ApplicationTest::errorsAreShownWithAClosingPeriod_data() {
