@@ -81,8 +81,10 @@ void ApplicationTest::windowIconIsTheDesktopIconAtWindowSizes() {
         QVERIFY(!installed.isNull());
         const QPixmap shown = icon.pixmap(QSize(size, size));
         QVERIFY(shown.hasAlphaChannel());
-        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32),
-                 installed.convertToFormat(QImage::Format_ARGB32));
+        // Compared as the toolkit keeps a pixmap: premultiplied by alpha. Undoing that rounds
+        // differently with the processor's vector instructions.
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 }
 
