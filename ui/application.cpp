@@ -2,24 +2,16 @@
 
 #include <QIcon>
 #include <QImage>
-#include <QLocale>
 #include <QPixmap>
-#include <QSocketNotifier>
 #include <QWidget>
 
 #include <new>
-
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <csignal>
-#endif
 
 #include "calc/errors.h"
 #include "calc/number_text.h"
 #include "ui/error_box.h"
 #include "ui/main_icon_pixels.h"
+#include "ui/platform.h"
 
 namespace ui {
 namespace {
@@ -53,22 +45,8 @@ QIcon MainIcon() {
 }
 
 void ReadDecimalSeparator() {
-    calc::SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+    calc::SetDecimalSeparator(platform::DecimalSymbol().toStdString());
 }
-
-#ifdef Q_OS_UNIX
-// Logging off, shutting down and an interrupt arrive as signals; their handler only writes
-// a byte to this socket pair, and the event loop reads it and ends the program.
-int g_shutdown_sockets[2] = {-1, -1};
-constexpr int kShutdownSignals[] = {SIGTERM, SIGHUP, SIGINT};
-
-extern "C" void OnShutdownSignal(int /*signal*/) {
-    const char byte = 1;
-    if (::write(g_shutdown_sockets[1], &byte, 1) < 0) {
-        // Nothing to do: a byte already waiting is enough.
-    }
-}
-#endif
 
 // Carries one event handler to TApplication::notify, which runs it.
 class HandlerEvent : public QEvent {
@@ -131,22 +109,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setWindowIcon(MainIcon());
     setQuitOnLastWindowClosed(false);  // only closing the main window ends the program
     ReadDecimalSeparator();
-    WatchForShutdownSignals();
+    WatchSystemNotices();
 }
 
 TApplication::~TApplication() {
     DestroyForms();
-#ifdef Q_OS_UNIX
-    for (const int signal : kShutdownSignals) {
-        std::signal(signal, SIG_DFL);
-    }
-    for (int& socket : g_shutdown_sockets) {
-        if (socket >= 0) {
-            ::close(socket);
-            socket = -1;
-        }
-    }
-#endif
+    platform::StopWatchingNotices();
     g_application = nullptr;
 }
 
@@ -230,30 +198,14 @@ bool TApplication::event(QEvent* event) {
     return QApplication::event(event);
 }
 
-void TApplication::WatchForShutdownSignals() {
-#ifdef Q_OS_UNIX
-    if (shutdown_notifier_ == nullptr) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0,
-                         g_shutdown_sockets) != 0) {
-            return;  // Without the pair the signals keep their default: ending the process.
-        }
-        shutdown_notifier_ =
-            new QSocketNotifier(g_shutdown_sockets[0], QSocketNotifier::Read, this);
-        connect(shutdown_notifier_, &QSocketNotifier::activated, this, [] {
-            char bytes[16];
-            while (::read(g_shutdown_sockets[0], bytes, sizeof bytes) > 0) {
-            }
-            QCoreApplication::exit(0);
-        });
-    }
-    struct sigaction action = {};
-    action.sa_handler = OnShutdownSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : kShutdownSignals) {
-        sigaction(signal, &action, nullptr);
-    }
-#endif
+void TApplication::WatchSystemNotices() {
+    platform::WatchNotices(*this, {.regional_settings_changed = &ReadDecimalSeparator,
+                                   .session_ending = [this] { EndSession(); }});
+}
+
+void TApplication::EndSession() {
+    DestroyForms();
+    QCoreApplication::exit(0);
 }
 
 TApplication* Application() {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-class QSocketNotifier;
 class QWidget;
 
 namespace ui {
@@ -71,10 +70,14 @@ public:
     const QString& Title() const { return title_; }
     QWidget* MainForm() const { return main_form_; }
 
-    // Ends the program when the session ends or the user interrupts it (SIGTERM, SIGHUP,
-    // SIGINT), through the event loop. Set up at construction; calling it again puts the
-    // handlers back where something else replaced them.
-    void WatchForShutdownSignals();
+    // Passes on what the system announces: a change of the regional settings reads the
+    // decimal separator again; the end of the session (log-off, shut-down, or on Unix systems
+    // SIGTERM, SIGHUP and SIGINT) ends the program with exit code 0. Set up at construction;
+    // calling it again puts the signal handlers back where something else replaced them.
+    void WatchSystemNotices();
+    // The end of the session: the windows are destroyed, newest first, and the event loop
+    // is asked to stop with exit code 0.
+    void EndSession();
 
     // Replaces the error box; an empty one restores the real box.
     static void SetErrorBox(ErrorBox box);
@@ -96,7 +99,6 @@ private:
     QString title_;
     QWidget* main_form_ = nullptr;
     std::vector<OwnedForm> forms_;
-    QSocketNotifier* shutdown_notifier_ = nullptr;
 };
 
 // The application object; null outside its lifetime.

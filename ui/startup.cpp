@@ -22,6 +22,7 @@ constexpr char kNoWaylandSupport[] =
     "P_Tarvimo: die Wayland-Sitzung ist nicht erreichbar, weil die Wayland-Unterstützung von Qt "
     "fehlt; bitte das Paket qt6-wayland installieren.\n";
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 // Whether a Wayland platform plugin lies where the toolkit looks for platform plugins. (Names
 // are compared directly: a wildcard filter would compile a regular expression for it.)
 bool WaylandSupportInstalled() {
@@ -45,6 +46,7 @@ bool WaylandSupportInstalled() {
     }
     return false;
 }
+#endif
 
 // The displays the session names, without looking for the Wayland support.
 DisplaySession NamedDisplays() {

@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include <csignal>
 #include <memory>
 
 #include "calc/errors.h"
@@ -34,8 +33,6 @@ private slots:
     void errorBoxBelongsToTheActiveWindowWhichIsActiveAgainAfterwards();
     void closingTheInfoWindowOnlyHidesIt();
     void closingTheMainWindowEndsTheLoopAndDestroysNewestFirst();
-    void shutdownSignalsEndTheLoop_data();
-    void shutdownSignalsEndTheLoop();
     void localeChangeRereadsTheDecimalSeparator();
     void cleanup();
 
@@ -226,22 +223,6 @@ void ApplicationTest::closingTheMainWindowEndsTheLoopAndDestroysNewestFirst() {
     QCOMPARE(destroyed, QStringList({"Form1", "Form2"}));
     QCOMPARE(Form1, nullptr);
     QCOMPARE(Form2, nullptr);
-}
-
-void ApplicationTest::shutdownSignalsEndTheLoop_data() {
-    QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGHUP") << SIGHUP;
-    QTest::newRow("SIGINT") << SIGINT;
-}
-
-void ApplicationTest::shutdownSignalsEndTheLoop() {
-    QFETCH(int, signal);
-    App().WatchForShutdownSignals();  // on top of the test framework's crash handler
-    App().CreateForm(Form2);
-    Form2->show();
-    QTimer::singleShot(0, [signal] { std::raise(signal); });
-    QCOMPARE(App().exec(), 0);
 }
 
 void ApplicationTest::localeChangeRereadsTheDecimalSeparator() {

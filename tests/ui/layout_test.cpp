@@ -5,6 +5,12 @@
 // TARVIMO_TEST_SCALE (the device pixel ratio) say which condition the run is meant to be, so
 // that a condition that did not take effect fails instead of passing unnoticed.
 
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QPushButton>
@@ -21,6 +27,17 @@
 namespace {
 
 const QString kDesignFace = QStringLiteral("Tahoma");
+
+// Whether the window font's face is drawn with the metrics the design was made with. Wine
+// draws the free Tahoma, which stands in for Windows' own, a few pixels wider at 8 points
+// than Windows does (and than FreeType does on Linux), so there the layout grows to fit.
+bool FaceDrawnAsDesigned() {
+#ifdef Q_OS_WIN
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
+#else
+    return true;
+#endif
+}
 
 QWidget* Control(const char* name) {
     QWidget* control = Form2->findChild<QWidget*>(QString::fromLatin1(name));
@@ -135,6 +152,9 @@ void LayoutTest::atTheDesignScaleNothingMoves() {
     const bool design_face = QFontInfo(Form2->font()).family() == kDesignFace;
     if (!design_face || !qFuzzyCompare(Form2->devicePixelRatioF(), 1.0)) {
         QSKIP("only the window font's own face at 96 DPI has the design's pixels");
+    }
+    if (!FaceDrawnAsDesigned()) {
+        QSKIP("Wine draws the free Tahoma wider than the design's Tahoma");
     }
     // Every control's place is checked against the design's scale; here that scale is 1.
     QCOMPARE(Form2->findChild<QWidget*>(QStringLiteral("Client"))->size(), QSize(625, 407));

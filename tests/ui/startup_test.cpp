@@ -77,7 +77,16 @@ void StartupTest::theSessionDecidesHowTheDisplayIsReached() {
     QCOMPARE(ui::ChooseDisplayRoute({platform, x11, wayland, support}), route);
 }
 
+// Windows has a display of its own, which the toolkit always reaches: nothing to choose
+// between, and nothing that can be missing.
+#ifdef Q_OS_WIN
+#define SKIP_WHERE_THE_SYSTEM_HAS_ONE_DISPLAY() QSKIP("Windows has one display of its own")
+#else
+#define SKIP_WHERE_THE_SYSTEM_HAS_ONE_DISPLAY()
+#endif
+
 void StartupTest::waylandSupportIsFoundWhereItIsInstalled() {
+    SKIP_WHERE_THE_SYSTEM_HAS_ONE_DISPLAY();
     // Building the program installs the toolkit's Wayland support.
     QVERIFY(ui::CurrentDisplaySession().wayland_support);
 }
@@ -92,6 +101,7 @@ void StartupTest::withoutADisplayOneLineAndCode1_data() {
 }
 
 void StartupTest::withoutADisplayOneLineAndCode1() {
+    SKIP_WHERE_THE_SYSTEM_HAS_ONE_DISPLAY();
     QFETCH(QStringList, settings);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QApplication;
+
+// What the program takes from the operating system it runs on. Each system has its own
+// implementation in ui/platform/; the rest of the program asks only through these functions.
+namespace ui::platform {
+
+// The decimal symbol of the user's regional settings, read from the system now (not from a
+// copy taken earlier). Empty where the system gives none.
+QString DecimalSymbol();
+
+// What the system tells a running program, beyond the toolkit's own events.
+struct Notices {
+    // The user's regional settings have changed (Windows announces it; elsewhere the
+    // toolkit's locale change event is all there is, and the application handles that).
+    std::function<void()> regional_settings_changed;
+    // The session is ending (log-off, shut-down), or on Unix systems a signal asks the
+    // program to end (SIGTERM, SIGHUP, SIGINT). The program must end with exit code 0.
+    // Where the system waits for it (signals), it is called from the event loop, which may
+    // then be left normally; where the system ends the process as soon as the notice has
+    // been answered (Windows), the process ends with code 0 right after the call.
+    std::function<void()> session_ending;
+};
+
+// Passes the system's notices to `notices` from now on, replacing what an earlier call
+// passed them to. Calling it again also puts back what something else replaced since (signal
+// handlers of a test framework).
+void WatchNotices(QApplication& application, Notices notices);
+
+// Stops passing the notices on and gives the system's defaults back.
+void StopWatchingNotices();
+
+}  // namespace ui::platform
