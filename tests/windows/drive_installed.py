@@ -1,0 +1,409 @@
+#!/usr/bin/python3
+"""The Windows installer and the installed program, end to end, under Wine.
+
+For each scenario it takes a copy of a fresh Wine prefix (which shows its windows on a Wine
+desktop in a virtual X server of the scenario's own), installs the program silently with the
+installer, checks what the installer put where (files, Start-menu entry, the entry among the
+installed programs, the program file's version information and icon), starts the installed
+program as a user would, drives its main window with the mouse and the keyboard (xdotool),
+reads back what it shows, ends it and checks its exit code, then uninstalls it silently and
+checks that nothing of it is left:
+
+    /usr/bin/python3 drive_installed.py --template <prefix> --setup <setup.exe> \\
+        --probe <win_probe.exe> --renderer <render_labels.exe>
+
+Texts come out of Wine through the clipboard (xclip): the result list copied by the user, and
+the error box copied with Ctrl+C as Windows boxes allow. Labels cannot be copied, and no
+screen reader interface of Wine reaches into another program, so the result labels are
+compared pixel for pixel with the program's own drawing of them with the expected texts.
+
+Scenarios: the decimal symbol "." of an English system; "," set in the regional settings
+before the start; "." changed to "," while the program runs, announced as the control panel
+does. Each ends the program with "Ende", then starts it again and ends it another way: the
+window's close command (Alt+F4), logging off, or "Ende" again. Everything it starts it stops,
+also when a check fails. Every wait is bounded.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 30.0  # seconds for any one thing to happen
+TITLE = "Lindoris V1.0"
+CAPTION = "P_tarvimo"
+SCREEN = "1024x768"
+PROGRAM_FOLDER = r"C:\Program Files\Tarvimo"
+PROGRAM = PROGRAM_FOLDER + r"\P_Tarvimo.exe"
+UNINSTALLER = PROGRAM_FOLDER + r"\Deinstallieren.exe"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvimo"
+INSTALLED_FILES = {"P_Tarvimo.exe", "LICENSE.txt", "COPYING.txt", "Deinstallieren.exe"}
+SHORTCUT = "ProgramData/Microsoft/Windows/Start Menu/Programs/P_tarvimo.lnk"
+
+DIVISORS_OF_2400 = [
+    "1200", "800", "600", "480", "400", "300", "240", "200", "160", "150", "120", "100",
+    "96", "80", "75", "60", "50", "48", "40", "32", "30", "25", "24"]
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def check_equal(what, actual, expected):
+    if actual != expected:
+        raise CheckFailed(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Polls probe() until it returns something true, or fails after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise CheckFailed(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(0.1)
+
+
+class Session:
+    """A Wine prefix of its own, copied from a fresh one, with its own virtual X server."""
+
+    def __init__(self, template, work):
+        self.prefix = os.path.join(work, "prefix")
+        shutil.copytree(template, self.prefix, symlinks=True)
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.log = open(os.path.join(work, "wine.log"), "wb")
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN}x24",
+             "-nolisten", "tcp"], pass_fds=[write_end], stdout=self.log, stderr=self.log)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise CheckFailed("Xvfb did not start")
+        self.env["DISPLAY"] = f":{number}"
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        self.xvfb.terminate()
+        try:
+            self.xvfb.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.xvfb.kill()
+        self.log.close()
+
+    def drive_c(self, path=""):
+        return os.path.join(self.prefix, "drive_c", path)
+
+    def wine(self, *args, timeout=120, check=True):
+        """Runs a Windows program to its end; returns its exit code and standard output."""
+        done = subprocess.run(["wine", *args], env=self.env, stdout=subprocess.PIPE,
+                              stderr=self.log, timeout=timeout)
+        if check and done.returncode != 0:
+            raise CheckFailed(f"wine {' '.join(args)} ended with {done.returncode}")
+        return done.returncode, done.stdout.decode("utf-8", "replace")
+
+    def start(self, *args):
+        return subprocess.Popen(["wine", *args], env=self.env, stdout=self.log, stderr=self.log)
+
+    def wait_idle(self):
+        """Waits until every program of the prefix has ended (uninstallers go on from a copy)."""
+        subprocess.run(["wineserver", "-w"], env=self.env, timeout=120)
+
+    def registry(self, key, value):
+        """The data of a registry value, or None."""
+        status, out = self.wine("reg", "query", key, "/v", value, check=False)
+        if status != 0:
+            return None
+        for line in out.splitlines():
+            parts = line.strip().split(None, 2)
+            if len(parts) >= 2 and parts[0] == value:
+                return parts[2] if len(parts) == 3 else ""
+        return None
+
+    def set_registry(self, key, value, data, kind="REG_SZ"):
+        self.wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
+
+    def xdotool(self, *args):
+        done = subprocess.run(["xdotool", *args], env=self.env, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+        return done.stdout.decode().strip() if done.returncode == 0 else ""
+
+    def clipboard(self):
+        done = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+        return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else ""
+
+    def clear_clipboard(self):
+        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.env,
+                       timeout=TIMEOUT)
+
+    def probe(self, probe, *args):
+        status, out = self.wine(probe, *args, check=False)
+        if status != 0:
+            raise CheckFailed(f"win_probe {' '.join(args)} found nothing (status {status})")
+        return out
+
+    def files(self):
+        """Every file and folder below drive_c that a program leaves, but for temporary ones."""
+        found = set()
+        root = self.drive_c()
+        for folder, folders, names in os.walk(root):
+            relative = os.path.relpath(folder, root)
+            if relative.lower().split(os.sep)[-1] == "temp" or "/temp/" in f"/{relative.lower()}/":
+                continue
+            for name in folders + names:
+                found.add(os.path.normpath(os.path.join(relative, name)))
+        return found
+
+
+class Window:
+    """The installed program's main window: where its controls lie on the screen, and how
+    the keyboard and the mouse reach them."""
+
+    def __init__(self, session, probe, renderer, work):
+        self.session = session
+        self.renderer = renderer
+        self.work = work
+        x, y, _, _ = (int(n) for n in session.probe(probe, "client", TITLE).split())
+        self.origin = (x, y)
+        self.controls = self.layout("1", "1")
+
+    def layout(self, width_text, height_text):
+        """The controls' places, and the pictures of the result labels with these texts."""
+        folder = tempfile.mkdtemp(dir=self.work)
+        _, out = self.session.wine(self.renderer, winepath(self.session, folder), width_text,
+                                   height_text)
+        places = {}
+        for line in out.splitlines():
+            name, *numbers = line.split()
+            places[name] = tuple(int(n) for n in numbers)
+        places["_pictures"] = folder
+        return places
+
+    def click(self, name):
+        x, y, width, height = self.controls[name]
+        self.session.xdotool("mousemove", str(self.origin[0] + x + width // 2),
+                             str(self.origin[1] + y + height // 2))
+        time.sleep(0.2)  # a click right after a move is lost otherwise
+        self.session.xdotool("click", "1")
+        time.sleep(0.2)
+
+    def keys(self, *keys):
+        self.session.xdotool("key", "--delay", "50", *keys)
+
+    def type_into(self, name, text):
+        self.click(name)
+        self.keys("ctrl+a", "BackSpace")
+        self.session.xdotool("type", "--delay", "30", text)
+
+    def copy_from(self, name):
+        """The whole text of an edit or the list, copied by the user to the clipboard."""
+        self.session.clear_clipboard()
+        self.click(name)
+        self.keys("ctrl+a", "ctrl+c")
+        return wait_for(f"the text of {name} in the clipboard", self.session.clipboard)
+
+    def error_box(self):
+        """Caption and text of the open error box, copied with Ctrl+C as Windows boxes allow;
+        the box is closed with Enter on its OK button afterwards."""
+        self.session.clear_clipboard()
+        copied = ""
+
+        def copy():
+            nonlocal copied
+            self.keys("ctrl+c")
+            copied = self.session.clipboard()
+            return "OK" in copied
+
+        wait_for("an error box to copy", copy)
+        parts = [part.strip() for part in copied.replace("\r", "").split("\n")
+                 if part.strip() and not set(part.strip()) <= {"-"}]
+        self.keys("Return")
+        time.sleep(0.3)
+        return parts
+
+    def shown_labels(self, width_text, height_text):
+        """Whether the result labels show these texts: their pixels on the screen against
+        the program's own drawing of the labels with them."""
+        expected = self.layout(width_text, height_text)
+        shot = os.path.join(self.work, "screen.png")
+        subprocess.run(["import", "-window", "root", shot], env=self.session.env, check=True,
+                       timeout=TIMEOUT)
+        for name in ("Label7", "Label8"):
+            x, y, width, height = expected[name]
+            crop = os.path.join(self.work, f"{name}-screen.png")
+            subprocess.run(["convert", shot, "-crop",
+                            f"{width}x{height}+{self.origin[0] + x}+{self.origin[1] + y}",
+                            "+repage", crop], check=True, timeout=TIMEOUT)
+            picture = os.path.join(expected["_pictures"], f"{name}.png")
+            differ = subprocess.run(["compare", "-metric", "AE", crop, picture, "null:"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                    timeout=TIMEOUT)
+            if differ.returncode != 0:
+                return False
+        return True
+
+
+def winepath(session, path):
+    done = subprocess.run(["winepath", "-w", path], env=session.env, stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, timeout=TIMEOUT, check=True)
+    return done.stdout.decode().strip()
+
+
+def check_installed(session, probe):
+    folder = session.drive_c("Program Files/Tarvimo")
+    installed = set(os.listdir(folder))
+    check_equal("the installed files", installed, INSTALLED_FILES | {"Lizenzen"})
+    licences = os.listdir(os.path.join(folder, "Lizenzen", "Qt"))
+    if "LGPL-3.0-only.txt" not in licences or "copyright.txt" not in licences:
+        raise CheckFailed(f"the toolkit's licences are missing: {sorted(licences)}")
+    if not os.path.isfile(session.drive_c(SHORTCUT)):
+        raise CheckFailed("no Start-menu entry")
+    expected = {
+        "DisplayName": "Tarvimo",
+        "DisplayVersion": "1.0",
+        "Publisher": "The Tarvimo developers",
+        "DisplayIcon": f'"{PROGRAM}",0',
+        "InstallLocation": PROGRAM_FOLDER,
+        "UninstallString": f'"{UNINSTALLER}"',
+        "QuietUninstallString": f'"{UNINSTALLER}" /S',
+    }
+    for value, data in expected.items():
+        check_equal(f"{UNINSTALL_KEY}\\{value}", session.registry(UNINSTALL_KEY, value), data)
+    version = dict(line.split("=", 1) for line in
+                   session.probe(probe, "version", PROGRAM).splitlines() if "=" in line)
+    check_equal("the program's name in its version information", version.get("FileDescription"),
+                CAPTION)
+    check_equal("the product", version.get("ProductName"), "Tarvimo")
+    check_equal("the version", version.get("ProductVersion"), "1.0")
+    if "GPL-3.0-or-later" not in version.get("LegalCopyright", ""):
+        raise CheckFailed(f"no licence in the version information: {version}")
+    check_equal("the sizes of the icon MAINICON", version.get("MAINICON"),
+                "16 24 32 48 64 128 256")
+
+
+def check_gone(session, files_before):
+    left = sorted(session.files() - files_before)
+    if left:
+        raise CheckFailed(f"the uninstaller left files behind: {left}")
+    if session.registry(UNINSTALL_KEY, "DisplayName") is not None:
+        raise CheckFailed("the uninstaller left its registry key behind")
+    for name in ("system.reg", "user.reg"):
+        with open(os.path.join(session.prefix, name), encoding="utf-8", errors="replace") as file:
+            if "tarvimo" in file.read().lower():
+                raise CheckFailed(f"the registry ({name}) still names Tarvimo")
+
+
+def drive(window, separator):
+    """Computes and fails through the real window, and checks what it shows."""
+    window.click("Button1")  # "Werte berechnen" for 2400, the resolution at start
+    check_equal("the divisor list of 2400", window.copy_from("Memo1").split(), DIVISORS_OF_2400)
+
+    window.type_into("Edit2", "abc")
+    window.click("Button2")
+    check_equal("the conversion error", window.error_box(),
+                [CAPTION, "'abc' ist kein gültiger Integerwert.", "OK"])
+
+    window.type_into("Edit2", "0")
+    window.type_into("Edit3", "3000")
+    window.click("Button2")
+    check_equal("dividing by zero", window.error_box(),
+                [CAPTION, "Gleitkommadivision durch Null.", "OK"])
+    window.type_into("Edit3", "0")
+    window.click("Button2")
+    check_equal("zero by zero", window.error_box(),
+                [CAPTION, "Ungültige Gleitkommaoperation.", "OK"])
+
+    window.type_into("Edit2", "300")
+    window.type_into("Edit3", "3000")
+    window.click("Button2")
+    wait_for(f"the print size 25{separator}4 x 16{separator}93",
+             lambda: window.shown_labels(f"25{separator}4", f"16{separator}93"))
+
+
+def end_by(window, program, way):
+    """Ends the program `way`: "Ende", the window's close command (Alt+F4) or the end of the
+    session; it must end with exit code 0."""
+    if way == "Ende":
+        window.click("Button3")
+    elif way == "close":
+        window.click("Panel2")
+        window.keys("alt+F4")
+    else:
+        window.session.wine("wineboot", "--end-session")
+    try:
+        code = program.wait(TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise CheckFailed(f"the program did not end after {way}")
+    check_equal(f"the exit code after {way}", code, 0)
+
+
+def scenario(args, name, decimal_at_start, decimal_later, second_end):
+    started = time.monotonic()
+    work = tempfile.mkdtemp(prefix="tarvimo-e2e-")
+    session = Session(args.template, work)
+    try:
+        if decimal_at_start is not None:
+            session.set_registry(r"HKCU\Control Panel\International", "sDecimal",
+                                 decimal_at_start)
+        files_before = session.files()
+        session.wine(winepath(session, args.setup), "/S")
+        check_installed(session, args.probe)
+
+        program = session.start(PROGRAM)
+        window = Window(session, args.probe, args.renderer, work)
+        drive(window, decimal_at_start or ".")
+        if decimal_later is not None:
+            session.probe(args.probe, "decimal", decimal_later)
+            if not window.shown_labels("25.4", "16.93"):
+                raise CheckFailed("the labels changed before they were computed again")
+            window.click("Button2")
+            wait_for(f"the print size with {decimal_later}",
+                     lambda: window.shown_labels(f"25{decimal_later}4", f"16{decimal_later}93"))
+        end_by(window, program, "Ende")
+
+        program = session.start(PROGRAM)
+        window = Window(session, args.probe, args.renderer, work)
+        end_by(window, program, second_end)
+
+        session.wine(UNINSTALLER, "/S")
+        session.wait_idle()  # the uninstaller goes on from a copy of itself
+        check_gone(session, files_before)
+        print(f"drive_installed: {name}: passed in {time.monotonic() - started:.0f} s")
+    finally:
+        session.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--template", required=True, help="a fresh Wine prefix to copy")
+    parser.add_argument("--setup", required=True, help="the installer")
+    parser.add_argument("--probe", required=True, help="win_probe.exe")
+    parser.add_argument("--renderer", required=True, help="render_labels.exe")
+    args = parser.parse_args()
+    scenarios = [
+        ("decimal point, ended by Ende and by Alt+F4", None, None, "close"),
+        ("decimal comma, ended by Ende and by logging off", ",", None, "log-off"),
+        ("decimal symbol changed while running", ".", ",", "Ende"),
+    ]
+    failed = 0
+    for name, at_start, later, second_end in scenarios:
+        try:
+            scenario(args, name, at_start, later, second_end)
+        except (CheckFailed, subprocess.SubprocessError, OSError) as error:
+            failed += 1
+            print(f"drive_installed: {name}: FAILED: {error}", file=sys.stderr)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
