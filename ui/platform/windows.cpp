@@ -20,7 +20,7 @@ Notices g_notices;
 // Turns the system's notices, which arrive as window messages, into calls of g_notices.
 class NoticeFilter : public QAbstractNativeEventFilter {
 public:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override {
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
         if (type != "windows_generic_MSG") {
             return false;
         }
@@ -31,7 +31,6 @@ public:
             // Windows ends the process once this message is answered, so the program ends
             // here, after the windows are gone, with the exit code of a normal end.
             Notify(g_notices.session_ending);
-            *result = 0;
             ::ExitProcess(0);
         }
         return false;
