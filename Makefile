@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: run build test test-debian13 test-run-debian test-run-debian12 test-run-debian13
+.PHONY: test-debian-next test-run-debian-next
 .PHONY: test-cpus bench fuzz soak sweep screenshot format clean
 
 # The program alone: what running it needs, built without its tests.
@@ -83,12 +84,21 @@ test-run-debian12 test-run-debian13:
 	@scripts/install-deps roots
 	scripts/test-in-debian $(if $(findstring 12,$@),bookworm,trixie) run
 
+# The next Debian before it ships: make test, and make run until the window shows followed
+# by the check of the desktop installation, on a fresh Debian unstable (sid) system.
+test-debian-next:
+	@scripts/install-deps roots
+	scripts/test-in-debian sid test
+test-run-debian-next:
+	@scripts/install-deps roots
+	scripts/test-in-debian sid run --installation
+
 # The calculation tests built for aarch64, s390x and i686 and run under qemu-user.
 test-cpus:
 	@scripts/install-deps cpus
 	JOBS=$(JOBS) scripts/test-cpus
 
-.PHONY: package package-test
+.PHONY: package package-test windows test-windows
 
 # The Debian package of the program, built the distribution's way into build/package/.
 package:
@@ -100,3 +110,25 @@ package:
 package-test:
 	@scripts/install-deps package roots
 	JOBS=$(JOBS) scripts/package-test
+
+# The program for 64-bit Windows, cross-built against a toolkit built for Windows from Debian's
+# own source (built once, then cached; see scripts/windows-qt): build/windows/ gets
+# tarvimo-<version>-win64.zip and tarvimo-<version>-win64-setup.exe.
+windows:
+	@scripts/install-deps windows
+	$(call windows_build,windows)
+
+# The calculation and window tests built for Windows and run under Wine in a virtual X
+# server, then the installer, the program and the uninstaller end to end.
+test-windows:
+	@scripts/install-deps windows
+	$(call windows_build,windows-check)
+	JOBS=$(JOBS) scripts/test-windows build/windows-check
+
+# The toolkit for Windows, the host tool that takes the icon's pixels, then the preset $(1).
+define windows_build
+	cmake --preset release
+	cmake --build --preset release --target icon_pixels
+	TARVIMO_WINDOWS_QT="$$(JOBS=$(JOBS) scripts/windows-qt)" && export TARVIMO_WINDOWS_QT && \
+	    cmake --preset $(1) && cmake --build --preset $(1) -j $(JOBS)
+endef
