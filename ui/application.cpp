@@ -199,13 +199,10 @@ bool TApplication::event(QEvent* event) {
 }
 
 void TApplication::WatchSystemNotices() {
+    // The end of the session leaves every event loop, an error box's too; the windows are
+    // destroyed with the application object once the main loop has returned.
     platform::WatchNotices(*this, {.regional_settings_changed = &ReadDecimalSeparator,
-                                   .session_ending = [this] { EndSession(); }});
-}
-
-void TApplication::EndSession() {
-    DestroyForms();
-    QCoreApplication::exit(0);
+                                   .session_ending = [] { QCoreApplication::exit(0); }});
 }
 
 TApplication* Application() {

@@ -75,9 +75,6 @@ public:
     // SIGTERM, SIGHUP and SIGINT) ends the program with exit code 0. Set up at construction;
     // calling it again puts the signal handlers back where something else replaced them.
     void WatchSystemNotices();
-    // The end of the session: the windows are destroyed, newest first, and the event loop
-    // is asked to stop with exit code 0.
-    void EndSession();
 
     // Replaces the error box; an empty one restores the real box.
     static void SetErrorBox(ErrorBox box);

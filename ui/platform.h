@@ -6,8 +6,9 @@
 
 class QApplication;
 
-// What the program takes from the operating system it runs on. Each system has its own
-// implementation in ui/platform/; the rest of the program asks only through these functions.
+// What the program takes from the operating system it runs on while it runs. Each system has
+// its own implementation in ui/platform/; the application and its windows ask only through
+// these functions.
 namespace ui::platform {
 
 // The decimal symbol of the user's regional settings, read from the system now (not from a
@@ -20,10 +21,11 @@ struct Notices {
     // toolkit's locale change event is all there is, and the application handles that).
     std::function<void()> regional_settings_changed;
     // The session is ending (log-off, shut-down), or on Unix systems a signal asks the
-    // program to end (SIGTERM, SIGHUP, SIGINT). The program must end with exit code 0.
-    // Where the system waits for it (signals), it is called from the event loop, which may
-    // then be left normally; where the system ends the process as soon as the notice has
-    // been answered (Windows), the process ends with code 0 right after the call.
+    // program to end (SIGTERM, SIGHUP, SIGINT). The program must end with exit code 0. It is
+    // called from an event loop, maybe that of an error box. Where the system waits for the
+    // program (signals), the program ends as it does normally; where the system ends the
+    // process as soon as the notice has been answered (Windows), the process ends with code
+    // 0 right after the call, without going back to any event loop.
     std::function<void()> session_ending;
 };
 

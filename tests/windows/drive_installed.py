@@ -43,6 +43,13 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvi
 INSTALLED_FILES = {"P_Tarvimo.exe", "LICENSE.txt", "COPYING.txt", "Deinstallieren.exe"}
 SHORTCUT = "ProgramData/Microsoft/Windows/Start Menu/Programs/P_tarvimo.lnk"
 
+# DPI text, pixel text, and what the error box must say for them.
+ERRORS = [
+    ("abc", "3000", "'abc' ist kein gültiger Integerwert."),
+    ("0", "3000", "Gleitkommadivision durch Null."),
+    ("0", "0", "Ungültige Gleitkommaoperation."),
+]
+
 DIVISORS_OF_2400 = [
     "1200", "800", "600", "480", "400", "300", "240", "200", "160", "150", "120", "100",
     "96", "80", "75", "60", "50", "48", "40", "32", "30", "25", "24"]
@@ -258,10 +265,24 @@ def winepath(session, path):
     return done.stdout.decode().strip()
 
 
+def pe_subsystem(path):
+    """The subsystem a Windows program file names in its optional header: 2 for a
+    graphical program, 3 for one that opens a console."""
+    with open(path, "rb") as file:
+        data = file.read(4096)
+    header = int.from_bytes(data[0x3C:0x40], "little")
+    if data[:2] != b"MZ" or data[header:header + 4] != b"PE\0\0":
+        raise CheckFailed(f"{path} is no Windows program file")
+    optional_header = header + 24
+    return int.from_bytes(data[optional_header + 68:optional_header + 70], "little")
+
+
 def check_installed(session, probe):
     folder = session.drive_c("Program Files/Tarvimo")
     installed = set(os.listdir(folder))
     check_equal("the installed files", installed, INSTALLED_FILES | {"Lizenzen"})
+    check_equal("the program's subsystem (2: graphical, no console)",
+                pe_subsystem(os.path.join(folder, "P_Tarvimo.exe")), 2)
     licences = os.listdir(os.path.join(folder, "Lizenzen", "Qt"))
     if "LGPL-3.0-only.txt" not in licences or "copyright.txt" not in licences:
         raise CheckFailed(f"the toolkit's licences are missing: {sorted(licences)}")
@@ -307,20 +328,12 @@ def drive(window, separator):
     window.click("Button1")  # "Werte berechnen" for 2400, the resolution at start
     check_equal("the divisor list of 2400", window.copy_from("Memo1").split(), DIVISORS_OF_2400)
 
-    window.type_into("Edit2", "abc")
-    window.click("Button2")
-    check_equal("the conversion error", window.error_box(),
-                [CAPTION, "'abc' ist kein gültiger Integerwert.", "OK"])
-
-    window.type_into("Edit2", "0")
-    window.type_into("Edit3", "3000")
-    window.click("Button2")
-    check_equal("dividing by zero", window.error_box(),
-                [CAPTION, "Gleitkommadivision durch Null.", "OK"])
-    window.type_into("Edit3", "0")
-    window.click("Button2")
-    check_equal("zero by zero", window.error_box(),
-                [CAPTION, "Ungültige Gleitkommaoperation.", "OK"])
+    for dpi, pixels, message in ERRORS:
+        window.type_into("Edit2", dpi)
+        window.type_into("Edit3", pixels)
+        window.click("Button2")
+        check_equal(f"the error box for {dpi!r} DPI and {pixels!r} pixels", window.error_box(),
+                    [CAPTION, message, "OK"])
 
     window.type_into("Edit2", "300")
     window.type_into("Edit3", "3000")

@@ -29,7 +29,8 @@ public:
             Notify(g_notices.regional_settings_changed);
         } else if (msg.message == WM_ENDSESSION && msg.wParam != FALSE) {
             // Windows ends the process once this message is answered, so the program ends
-            // here, after the windows are gone, with the exit code of a normal end.
+            // here, with the exit code of a normal end. (Its windows are not destroyed
+            // first: an error box may be running its loop on the stack below this call.)
             Notify(g_notices.session_ending);
             ::ExitProcess(0);
         }
