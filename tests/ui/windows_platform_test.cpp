@@ -14,6 +14,7 @@
 
 #include "calc/number_text.h"
 #include "test_support.h"
+#include "top_level_window.h"
 #include "ui/U_Tarvimo.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
@@ -48,18 +49,15 @@ QString PrintWidth(const char* dpi, const char* pixels) {
 
 // The main window of the program running as `process`, once it shows, or null.
 HWND MainWindowOf(const QProcess& process) {
-    for (int attempt = 0; attempt < 300; ++attempt) {
-        HWND window = FindWindowW(nullptr, L"Lindoris V1.0");
-        DWORD owner = 0;
-        if (window != nullptr && IsWindowVisible(window)) {
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == static_cast<DWORD>(process.processId())) {
-                return window;
-            }
-        }
-        QTest::qWait(100);
-    }
-    return nullptr;
+    HWND window = nullptr;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            window =
+                VisibleTopLevelWindow(L"Lindoris V1.0", static_cast<DWORD>(process.processId()));
+            return window != nullptr;
+        },
+        30000));
+    return window;
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 For each scenario it takes a copy of a fresh Wine prefix (which shows its windows on a Wine
 desktop in a virtual X server of the scenario's own), installs the program silently with the
 installer, checks what the installer put where (files, Start-menu entry, the entry among the
-installed programs, the program file's version information and icon), starts the installed
-program as a user would, drives its main window with the mouse and the keyboard (xdotool),
-reads back what it shows, ends it and checks its exit code, then uninstalls it silently and
-checks that nothing of it is left:
+installed programs, the program file's version information and icon) and that the portable
+zip holds the same, starts the installed program as a user would, drives its main window
+with the mouse and the keyboard (xdotool), reads back what it shows, ends it and checks its
+exit code, then uninstalls it silently and checks that nothing of it is left:
 
     /usr/bin/python3 drive_installed.py --template <prefix> --setup <setup.exe> \\
-        --probe <win_probe.exe> --renderer <render_labels.exe>
+        --zip <portable.zip> --probe <win_probe.exe> --renderer <render_labels.exe>
 
 Texts come out of Wine through the clipboard (xclip): the result list copied by the user, and
 the error box copied with Ctrl+C as Windows boxes allow. Labels cannot be copied, and no
@@ -26,16 +26,18 @@ also when a check fails. Every wait is bounded.
 
 import argparse
 import os
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 TIMEOUT = 30.0  # seconds for any one thing to happen
 TITLE = "Lindoris V1.0"
 CAPTION = "P_tarvimo"
-SCREEN = "1024x768"
+SCREEN = "1280x1024"  # the size of the Wine desktop in the fresh prefix
 PROGRAM_FOLDER = r"C:\Program Files\Tarvimo"
 PROGRAM = PROGRAM_FOLDER + r"\P_Tarvimo.exe"
 UNINSTALLER = PROGRAM_FOLDER + r"\Deinstallieren.exe"
@@ -82,9 +84,11 @@ class Session:
     def __init__(self, template, work):
         self.prefix = os.path.join(work, "prefix")
         shutil.copytree(template, self.prefix, symlinks=True)
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=")
+        self.env = dict(os.environ, WINEPREFIX=self.prefix)
+        self.env.setdefault("WINEDEBUG", "-all")
+        self.env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=")
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.xvfb = None
         self.log = open(os.path.join(work, "wine.log"), "wb")
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
@@ -92,18 +96,25 @@ class Session:
              "-nolisten", "tcp"], pass_fds=[write_end], stdout=self.log, stderr=self.log)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
+            ready, _, _ = select.select([pipe], [], [], TIMEOUT)
+            number = pipe.readline().strip() if ready else ""
         if not number:
+            self.xvfb.kill()
             raise CheckFailed("Xvfb did not start")
         self.env["DISPLAY"] = f":{number}"
 
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
-        self.xvfb.terminate()
         try:
-            self.xvfb.wait(TIMEOUT)
+            subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL,
+                           timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
-            self.xvfb.kill()
+            pass
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
         self.log.close()
 
     def drive_c(self, path=""):
@@ -311,6 +322,26 @@ def check_installed(session, probe):
                 "16 24 32 48 64 128 256")
 
 
+def check_zip_holds_the_same(session, zip_path):
+    """The portable zip: one folder with the files the installer installs (but for the
+    uninstaller), the program the very same."""
+    folder = session.drive_c("Program Files/Tarvimo")
+    installed = set()
+    for here, _, names in os.walk(folder):
+        installed |= {os.path.relpath(os.path.join(here, name), folder) for name in names}
+    installed.discard("Deinstallieren.exe")
+    with zipfile.ZipFile(zip_path) as archive:
+        names = [name for name in archive.namelist() if not name.endswith("/")]
+        tops = {name.split("/", 1)[0] for name in names}
+        if len(tops) != 1:
+            raise CheckFailed(f"the zip holds more than one folder: {sorted(tops)}")
+        top = tops.pop()
+        check_equal("the files in the zip", {name[len(top) + 1:] for name in names}, installed)
+        with open(os.path.join(folder, "P_Tarvimo.exe"), "rb") as program:
+            if archive.read(f"{top}/P_Tarvimo.exe") != program.read():
+                raise CheckFailed("the zip holds another P_Tarvimo.exe than the installer")
+
+
 def check_gone(session, files_before):
     left = sorted(session.files() - files_before)
     if left:
@@ -362,14 +393,16 @@ def end_by(window, program, way):
 def scenario(args, name, decimal_at_start, decimal_later, second_end):
     started = time.monotonic()
     work = tempfile.mkdtemp(prefix="tarvimo-e2e-")
-    session = Session(args.template, work)
+    session = None
     try:
+        session = Session(args.template, work)
         if decimal_at_start is not None:
             session.set_registry(r"HKCU\Control Panel\International", "sDecimal",
                                  decimal_at_start)
         files_before = session.files()
         session.wine(winepath(session, args.setup), "/S")
         check_installed(session, args.probe)
+        check_zip_holds_the_same(session, args.zip)
 
         program = session.start(PROGRAM)
         window = Window(session, args.probe, args.renderer, work)
@@ -392,7 +425,8 @@ def scenario(args, name, decimal_at_start, decimal_later, second_end):
         check_gone(session, files_before)
         print(f"drive_installed: {name}: passed in {time.monotonic() - started:.0f} s")
     finally:
-        session.close()
+        if session is not None:
+            session.close()
         shutil.rmtree(work, ignore_errors=True)
 
 
@@ -400,6 +434,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--template", required=True, help="a fresh Wine prefix to copy")
     parser.add_argument("--setup", required=True, help="the installer")
+    parser.add_argument("--zip", required=True, help="the portable zip")
     parser.add_argument("--probe", required=True, help="win_probe.exe")
     parser.add_argument("--renderer", required=True, help="render_labels.exe")
     args = parser.parse_args()

@@ -17,9 +17,7 @@
 //
 // Exits with 0 when done, 1 when what was asked for is not there, 2 for a wrong call.
 
-#define NOMINMAX
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "top_level_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,8 +41,7 @@ std::string Utf8(const wchar_t* text) {
 
 int Client(const wchar_t* title) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        HWND window = FindWindowW(nullptr, title);
-        if (window != nullptr && IsWindowVisible(window)) {
+        if (HWND window = VisibleTopLevelWindow(title, 0)) {
             RECT client = {};
             POINT origin = {0, 0};
             GetClientRect(window, &client);
@@ -150,10 +147,7 @@ double TimeToWindow(const wchar_t* program, const wchar_t* title) {
     }
     double elapsed = -1;
     for (int attempt = 0; attempt < 6000; ++attempt) {
-        HWND window = FindWindowW(nullptr, title);
-        DWORD owner = 0;
-        if (window != nullptr && IsWindowVisible(window) &&
-            GetWindowThreadProcessId(window, &owner) && owner == process.dwProcessId) {
+        if (HWND window = VisibleTopLevelWindow(title, process.dwProcessId)) {
             QueryPerformanceCounter(&now);
             elapsed = 1000.0 * static_cast<double>(now.QuadPart - started.QuadPart) /
                       static_cast<double>(frequency.QuadPart);
