@@ -98,7 +98,7 @@ test-cpus:
 	@scripts/install-deps cpus
 	JOBS=$(JOBS) scripts/test-cpus
 
-.PHONY: package package-test windows test-windows
+.PHONY: package package-test windows test-windows bench-windows
 
 # The Debian package of the program, built the distribution's way into build/package/.
 package:
@@ -124,6 +124,12 @@ test-windows:
 	@scripts/install-deps windows
 	$(call windows_build,windows-check)
 	JOBS=$(JOBS) scripts/test-windows build/windows-check
+
+# Start-up time of the Windows program under Wine.
+bench-windows:
+	@scripts/install-deps windows
+	$(call windows_build,windows-check)
+	bench/startup/windows_startup_bench build/windows-check
 
 # The toolkit for Windows, the host tool that takes the icon's pixels, then the preset $(1).
 define windows_build
