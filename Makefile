@@ -10,13 +10,13 @@ run: build
 	./build/release/P_Tarvimo
 
 build:
-	@scripts/install-deps
+	@scripts/setup/install-deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
 # The whole suite, warnings as errors: optimised, under the sanitizers, and fuzzed briefly.
 test:
-	@scripts/install-deps test
+	@scripts/setup/install-deps test
 	$(call configure_build_test,check)
 	$(call configure_build_test,asan)
 	$(call configure_build_test,fuzz)
@@ -38,7 +38,7 @@ define configure_build_test
 endef
 
 bench:
-	@scripts/install-deps bench
+	@scripts/setup/install-deps bench
 	$(call configure_build,bench)
 	./build/bench/bench/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/startup/startup_bench build/bench
@@ -46,7 +46,7 @@ bench:
 # Each fuzz target for FUZZ_SECONDS (default a minute), printing how many inputs ran clean.
 FUZZ_SECONDS ?= 60
 fuzz:
-	@scripts/install-deps fuzz
+	@scripts/setup/install-deps fuzz
 	$(call configure_build,fuzz)
 	fuzz/run_fuzzers $(FUZZ_SECONDS)
 
@@ -56,78 +56,80 @@ fuzz:
 STEPS ?= 20000
 SEED ?= $(shell date +%s)
 soak:
-	@scripts/install-deps test
+	@scripts/setup/install-deps test
 	$(call configure_build,asan)
 	QT_QPA_PLATFORM=offscreen LC_ALL=de_DE.UTF-8 TARVIMO_WALK_STEPS=$(STEPS) \
 	    TARVIMO_WALK_SEED=$(SEED) ./build/asan/tests/ui/random_walk_test
 
 # Every 32-bit integer through the number texts and back; prints how long it took.
 sweep:
-	@scripts/install-deps test
+	@scripts/setup/install-deps test
 	$(call configure_build,check)
 	ctest --preset sweep
 
 screenshot:
-	scripts/screenshot
+	scripts/make/screenshot
 
 # The README's commands as a new user meets them on a fresh Debian 13 (trixie) minbase system
 # with only make added: a clean clone of HEAD, then make test there. The first run
 # bootstraps the system once (cached); packages are downloaded once too.
 test-debian13:
-	@scripts/install-deps roots
-	scripts/test-in-debian trixie test
+	@scripts/setup/install-deps roots
+	scripts/check/test-in-debian 13 test
 
 # make run on a fresh Debian 12 or 13 system (both with test-run-debian): it must show the
 # window, with none of the tools of the tests installed.
 test-run-debian: test-run-debian12 test-run-debian13
 test-run-debian12 test-run-debian13:
-	@scripts/install-deps roots
-	scripts/test-in-debian $(if $(findstring 12,$@),bookworm,trixie) run
+	@scripts/setup/install-deps roots
+	scripts/check/test-in-debian $(if $(findstring 12,$@),12,13) run
 
 # The next Debian before it ships: make test, and make run until the window shows followed
 # by the check of the desktop installation, on a fresh Debian unstable (sid) system.
 test-debian-next:
-	@scripts/install-deps roots
-	scripts/test-in-debian sid test
+	@scripts/setup/install-deps roots
+	scripts/check/test-in-debian unstable test
 test-run-debian-next:
-	@scripts/install-deps roots
-	scripts/test-in-debian sid run --installation
+	@scripts/setup/install-deps roots
+	scripts/check/test-in-debian unstable run --installation
 
 # The calculation tests built for aarch64, s390x and i686 and run under qemu-user.
 test-cpus:
-	@scripts/install-deps cpus
-	JOBS=$(JOBS) scripts/test-cpus
+	@scripts/setup/install-deps cpus
+	JOBS=$(JOBS) scripts/check/test-cpus
 
 .PHONY: package package-test windows test-windows bench-windows
 
-# The Debian package of the program, built the distribution's way into build/package/.
+# The Debian package of the program, built the distribution's way into build/package/ from
+# the committed HEAD; FROM=work-tree builds the work tree as it is (for development).
+from_work_tree = $(if $(filter work-tree,$(FROM)),--work-tree)
 package:
-	@scripts/install-deps package
-	JOBS=$(JOBS) scripts/package
+	@scripts/setup/install-deps package
+	JOBS=$(JOBS) scripts/make/package $(from_work_tree)
 
 # The package built, checked and linted, then installed, driven and purged in a fresh
 # Debian root; never on this machine.
 package-test:
-	@scripts/install-deps package roots
-	JOBS=$(JOBS) scripts/package-test
+	@scripts/setup/install-deps package roots
+	JOBS=$(JOBS) scripts/check/package-test $(from_work_tree)
 
 # The program for 64-bit Windows, cross-built against a toolkit built for Windows from Debian's
-# own source (built once, then cached; see scripts/windows-qt): build/windows/ gets
+# own source (built once, then cached; see scripts/setup/windows-qt): build/windows/ gets
 # tarvimo-<version>-win64.zip and tarvimo-<version>-win64-setup.exe.
 windows:
-	@scripts/install-deps windows
+	@scripts/setup/install-deps windows
 	$(call windows_build,windows)
 
 # The calculation and window tests built for Windows and run under Wine in a virtual X
 # server, then the installer, the program and the uninstaller end to end.
 test-windows:
-	@scripts/install-deps windows
+	@scripts/setup/install-deps windows
 	$(call windows_build,windows-check)
-	JOBS=$(JOBS) scripts/test-windows build/windows-check
+	JOBS=$(JOBS) scripts/check/test-windows build/windows-check
 
 # Start-up time of the Windows program under Wine.
 bench-windows:
-	@scripts/install-deps windows
+	@scripts/setup/install-deps windows
 	$(call windows_build,windows-check)
 	bench/startup/windows_startup_bench build/windows-check
 
@@ -135,6 +137,6 @@ bench-windows:
 define windows_build
 	cmake --preset release
 	cmake --build --preset release --target icon_pixels
-	TARVIMO_WINDOWS_QT="$$(JOBS=$(JOBS) scripts/windows-qt)" && export TARVIMO_WINDOWS_QT && \
+	TARVIMO_WINDOWS_QT="$$(JOBS=$(JOBS) scripts/setup/windows-qt)" && export TARVIMO_WINDOWS_QT && \
 	    cmake --preset $(1) && cmake --build --preset $(1) -j $(JOBS)
 endef

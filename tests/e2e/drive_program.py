@@ -23,79 +23,47 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
 
-TIMEOUT = 30.0  # seconds for any one thing to happen
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "scripts", "lib"))
+
+from tarvimo import checks, processes  # noqa: E402
+from tarvimo.checks import TIMEOUT, CheckFailed, check_equal  # noqa: E402
+from tarvimo.facts import CAPTION, TITLE  # noqa: E402
+from tarvimo.xserver import VirtualX  # noqa: E402
+
 SCREEN = (0, 0, 1024, 768)  # the virtual X server's screen
-TITLE = "P_tarvimo"
 REGISTRY_DAEMON = "/usr/libexec/at-spi2-registryd"
 
 
-class CheckFailed(Exception):
-    pass
-
-
 def wait_for(what, probe, timeout=TIMEOUT):
-    """Polls probe() until it returns something true, or fails after `timeout` seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            result = probe()
-        except CheckFailed:
-            raise
-        except Exception:  # the tree changes under us while windows come and go
-            result = None
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise CheckFailed(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(0.05)
+    """Polls probe() until it returns something true, or fails after `timeout` seconds; the
+    tree changes under us while windows come and go, so a failing look counts as a no."""
+    return checks.wait_for(what, probe, timeout, interval=0.05, passing=(Exception,))
 
 
-def check_equal(what, actual, expected):
-    if actual != expected:
-        raise CheckFailed(f"{what}: expected {expected!r}, got {actual!r}")
-
-
-class VirtualDisplay:
-    """An Xvfb server on the first display number nobody else uses."""
+class VirtualDisplay(VirtualX):
+    """A virtual X server of the screen's size, with its log kept for a failure's report."""
 
     platform = "x11"
 
-    def __enter__(self):
-        for number in range(90, 190):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
-                continue
-            self.name = f":{number}"
-            self.log = tempfile.TemporaryFile()
-            self.server = subprocess.Popen(
-                ["Xvfb", self.name, "-screen", "0", f"{SCREEN[2]}x{SCREEN[3]}x24", "-nolisten",
-                 "tcp"],
-                stdout=self.log, stderr=subprocess.STDOUT)
-            socket_path = f"/tmp/.X11-unix/X{number}"
-            try:
-                wait_for(f"Xvfb on {self.name}", lambda: self.server.poll() is not None
-                         or os.path.exists(socket_path), TIMEOUT)
-            except CheckFailed:
-                stop(self.server)
-                raise
-            if self.server.poll() is None:
-                return self
-            # Another server took the number between our look and its start: try the next.
-        raise CheckFailed("no free display number for Xvfb")
+    def __init__(self):
+        self.log_file = tempfile.TemporaryFile()
+        super().__init__(f"{SCREEN[2]}x{SCREEN[3]}", self.log_file)
+
+    @property
+    def name(self):
+        return self.display
 
     def environment(self):
         """What the program is started with on this server, and what it must not see."""
-        return {"DISPLAY": self.name, "QT_QPA_PLATFORM": "xcb"}, ["WAYLAND_DISPLAY"]
+        return {"DISPLAY": self.display, "QT_QPA_PLATFORM": "xcb"}, ["WAYLAND_DISPLAY"]
 
     def output(self):
-        self.log.seek(0)
-        return self.log.read().decode(errors="replace")
-
-    def __exit__(self, *exception):
-        stop(self.server)
+        self.log_file.seek(0)
+        return self.log_file.read().decode(errors="replace")
 
 
 class HeadlessWayland:
@@ -140,18 +108,8 @@ class HeadlessWayland:
         return self.log.read().decode(errors="replace")
 
     def __exit__(self, *exception):
-        stop(self.server)
+        processes.stop(self.server)
         self.runtime.cleanup()
-
-
-def stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 class Program:
@@ -202,9 +160,9 @@ class Program:
         return self.log.read().decode(errors="replace")
 
     def stop(self):
-        stop(self.process)
+        processes.stop(self.process)
         if self.registry is not None:
-            stop(self.registry)
+            processes.stop(self.registry)
 
     def wait_for_exit(self):
         try:
@@ -313,7 +271,7 @@ QUOTIENTS_OF_2400 = ["1200", "800", "600", "480", "400", "300", "240", "200", "1
 
 
 def check_german_session(program):
-    program.window("Lindoris V1.0")
+    program.window(TITLE)
     # The start state.
     check_equal("2400 selected at start", checked(program.find(pyatspi.ROLE_RADIO_BUTTON, "2400")), True)
     check_equal("result labels at start", program.results(),
@@ -340,7 +298,7 @@ def check_german_session(program):
     program.type("DPI-Wert eingeben:", "abc")
     program.press("Ausdruckgröße berechnen:")
     alert = program.alert()
-    check_equal("error box caption", alert.name, TITLE)
+    check_equal("error box caption", alert.name, CAPTION)
     message = [child.name for child in children(alert) if child.getRole() == pyatspi.ROLE_LABEL]
     check_equal("error box text", message, ["'abc' ist kein gültiger Integerwert."])
     if program.platform == "x11":  # headless weston has no keyboard to give a focus to
@@ -356,8 +314,8 @@ def check_german_session(program):
     program.type("DPI-Wert eingeben:", pasted)
     program.press("Ausdruckgröße berechnen:")
     alert = program.alert()
-    check_equal("long error box caption", alert.name, TITLE)
-    field = program.find(pyatspi.ROLE_TEXT, TITLE, within=alert)
+    check_equal("long error box caption", alert.name, CAPTION)
+    field = program.find(pyatspi.ROLE_TEXT, CAPTION, within=alert)
     check_equal("long error box text", content(field),
                 f"'{pasted}' ist kein gültiger Integerwert.")
     ok = program.find(pyatspi.ROLE_PUSH_BUTTON, "OK", within=alert)
@@ -394,7 +352,7 @@ def check_wayland_identity(protocol_log):
     and the error box, and the application id, which is the desktop file's name (the task bar
     takes the icon from it)."""
     titles = set(re.findall(r'xdg_toplevel\W\d+\.set_title\("([^"]*)"\)', protocol_log))
-    check_equal("window titles on Wayland", titles, {"Lindoris V1.0", "Form1", TITLE})
+    check_equal("window titles on Wayland", titles, {TITLE, "Form1", CAPTION})
     application_ids = set(re.findall(r'\.set_app_id\("([^"]*)"\)', protocol_log))
     check_equal("application id on Wayland", application_ids, {"P_Tarvimo"})
 

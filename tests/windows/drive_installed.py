@@ -26,18 +26,19 @@ also when a check fails. Every wait is bounded.
 
 import argparse
 import os
-import select
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import zipfile
 
-TIMEOUT = 30.0  # seconds for any one thing to happen
-TITLE = "Lindoris V1.0"
-CAPTION = "P_tarvimo"
-SCREEN = "1280x1024"  # the size of the Wine desktop in the fresh prefix
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "scripts", "lib"))
+
+from tarvimo import processes, wine  # noqa: E402
+from tarvimo.checks import TIMEOUT, CheckFailed, check_equal, wait_for  # noqa: E402
+from tarvimo.facts import CAPTION, TITLE  # noqa: E402
+
 PROGRAM_FOLDER = r"C:\Program Files\Tarvimo"
 PROGRAM = PROGRAM_FOLDER + r"\P_Tarvimo.exe"
 UNINSTALLER = PROGRAM_FOLDER + r"\Deinstallieren.exe"
@@ -57,111 +58,23 @@ DIVISORS_OF_2400 = [
     "96", "80", "75", "60", "50", "48", "40", "32", "30", "25", "24"]
 
 
-class CheckFailed(Exception):
-    pass
-
-
-def check_equal(what, actual, expected):
-    if actual != expected:
-        raise CheckFailed(f"{what}: expected {expected!r}, got {actual!r}")
-
-
-def wait_for(what, probe, timeout=TIMEOUT):
-    """Polls probe() until it returns something true, or fails after `timeout` seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise CheckFailed(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(0.1)
-
-
-class Session:
-    """A Wine prefix of its own, copied from a fresh one, with its own virtual X server."""
-
-    def __init__(self, template, work):
-        self.prefix = os.path.join(work, "prefix")
-        shutil.copytree(template, self.prefix, symlinks=True)
-        self.env = dict(os.environ, WINEPREFIX=self.prefix)
-        self.env.setdefault("WINEDEBUG", "-all")
-        self.env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=")
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.xvfb = None
-        self.log = open(os.path.join(work, "wine.log"), "wb")
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN}x24",
-             "-nolisten", "tcp"], pass_fds=[write_end], stdout=self.log, stderr=self.log)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            ready, _, _ = select.select([pipe], [], [], TIMEOUT)
-            number = pipe.readline().strip() if ready else ""
-        if not number:
-            self.xvfb.kill()
-            raise CheckFailed("Xvfb did not start")
-        self.env["DISPLAY"] = f":{number}"
-
-    def close(self):
-        try:
-            subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL,
-                           timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            pass
-        if self.xvfb is not None:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(TIMEOUT)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-        self.log.close()
-
-    def drive_c(self, path=""):
-        return os.path.join(self.prefix, "drive_c", path)
-
-    def wine(self, *args, timeout=120, check=True):
-        """Runs a Windows program to its end; returns its exit code and standard output."""
-        done = subprocess.run(["wine", *args], env=self.env, stdout=subprocess.PIPE,
-                              stderr=self.log, timeout=timeout)
-        if check and done.returncode != 0:
-            raise CheckFailed(f"wine {' '.join(args)} ended with {done.returncode}")
-        return done.returncode, done.stdout.decode("utf-8", "replace")
-
-    def start(self, *args):
-        return subprocess.Popen(["wine", *args], env=self.env, stdout=self.log, stderr=self.log)
-
-    def wait_idle(self):
-        """Waits until every program of the prefix has ended (uninstallers go on from a copy)."""
-        subprocess.run(["wineserver", "-w"], env=self.env, timeout=120)
-
-    def registry(self, key, value):
-        """The data of a registry value, or None."""
-        status, out = self.wine("reg", "query", key, "/v", value, check=False)
-        if status != 0:
-            return None
-        for line in out.splitlines():
-            parts = line.strip().split(None, 2)
-            if len(parts) >= 2 and parts[0] == value:
-                return parts[2] if len(parts) == 3 else ""
-        return None
-
-    def set_registry(self, key, value, data, kind="REG_SZ"):
-        self.wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
+class Session(wine.Session):
+    """A Wine session with what the test asks of it beyond Wine: the mouse and keyboard, the
+    clipboard, the probe, and the files a program leaves."""
 
     def xdotool(self, *args):
-        done = subprocess.run(["xdotool", *args], env=self.env, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+        done = processes.run(["xdotool", *args], TIMEOUT, env=self.env, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
         return done.stdout.decode().strip() if done.returncode == 0 else ""
 
     def clipboard(self):
-        done = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.env,
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+        done = processes.run(["xclip", "-selection", "clipboard", "-o"], TIMEOUT, env=self.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else ""
 
     def clear_clipboard(self):
-        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.env,
-                       timeout=TIMEOUT)
+        processes.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], TIMEOUT,
+                      env=self.env)
 
     def probe(self, probe, *args):
         status, out = self.wine(probe, *args, check=False)
@@ -197,7 +110,7 @@ class Window:
     def layout(self, width_text, height_text):
         """The controls' places, and the pictures of the result labels with these texts."""
         folder = tempfile.mkdtemp(dir=self.work)
-        _, out = self.session.wine(self.renderer, winepath(self.session, folder), width_text,
+        _, out = self.session.wine(self.renderer, self.session.winepath(folder), width_text,
                                    height_text)
         places = {}
         for line in out.splitlines():
@@ -268,12 +181,6 @@ class Window:
             if differ.returncode != 0:
                 return False
         return True
-
-
-def winepath(session, path):
-    done = subprocess.run(["winepath", "-w", path], env=session.env, stdout=subprocess.PIPE,
-                          stderr=subprocess.DEVNULL, timeout=TIMEOUT, check=True)
-    return done.stdout.decode().strip()
 
 
 def pe_subsystem(path):
@@ -392,20 +299,17 @@ def end_by(window, program, way):
 
 def scenario(args, name, decimal_at_start, decimal_later, second_end):
     started = time.monotonic()
-    work = tempfile.mkdtemp(prefix="tarvimo-e2e-")
-    session = None
-    try:
-        session = Session(args.template, work)
+    with Session(args.template) as session:
         if decimal_at_start is not None:
             session.set_registry(r"HKCU\Control Panel\International", "sDecimal",
                                  decimal_at_start)
         files_before = session.files()
-        session.wine(winepath(session, args.setup), "/S")
+        session.wine(session.winepath(args.setup), "/S")
         check_installed(session, args.probe)
         check_zip_holds_the_same(session, args.zip)
 
         program = session.start(PROGRAM)
-        window = Window(session, args.probe, args.renderer, work)
+        window = Window(session, args.probe, args.renderer, session.work)
         drive(window, decimal_at_start or ".")
         if decimal_later is not None:
             session.probe(args.probe, "decimal", decimal_later)
@@ -417,20 +321,17 @@ def scenario(args, name, decimal_at_start, decimal_later, second_end):
         end_by(window, program, "Ende")
 
         program = session.start(PROGRAM)
-        window = Window(session, args.probe, args.renderer, work)
+        window = Window(session, args.probe, args.renderer, session.work)
         end_by(window, program, second_end)
 
         session.wine(UNINSTALLER, "/S")
-        session.wait_idle()  # the uninstaller goes on from a copy of itself
+        session.settle()  # the uninstaller goes on from a copy of itself
         check_gone(session, files_before)
         print(f"drive_installed: {name}: passed in {time.monotonic() - started:.0f} s")
-    finally:
-        if session is not None:
-            session.close()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
+    processes.exit_on_signals()
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--template", required=True, help="a fresh Wine prefix to copy")
     parser.add_argument("--setup", required=True, help="the installer")

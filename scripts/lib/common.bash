@@ -1,0 +1,258 @@
+# What every bash script of the machinery shares. Sourced first thing:
+#
+#   source "$(dirname "${BASH_SOURCE[0]}")/../lib/common.bash"
+#
+# It sets `set -euo pipefail`, `repo` (the project's top folder), `program` (the script's
+# name, for its messages) and one set of traps that runs the cleanups registered with
+# `at_exit` on every way out: a normal end, a failure, Ctrl-C, SIGTERM, SIGHUP.
+# A script sets `usage_text` (its call, without any path) before it calls `usage`.
+
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+program=${program:-$(basename "$0")}
+usage_text=${usage_text:-}
+
+say() {
+    echo "$program: $*" >&2
+}
+
+fail() {
+    say "$*"
+    exit 1
+}
+
+usage() {
+    printf 'usage: %s\n' "$usage_text" >&2
+    exit 2
+}
+
+# --- Cleanups, run in the reverse order of registration on every exit --------------------
+
+cleanups=()
+
+# at_exit <command...>: runs the command (as words, not evaluated) when the script ends.
+at_exit() {
+    local quoted
+    printf -v quoted '%q ' "$@"
+    cleanups+=("$quoted")
+}
+
+# shellcheck disable=SC2317  # run by the traps
+run_cleanups() {
+    local status=$? i
+    trap - EXIT INT TERM HUP
+    # First what runs now, so that no cleanup pulls files from under it.
+    stop_bounded_child
+    end_open_phase
+    for ((i = ${#cleanups[@]} - 1; i >= 0; i--)); do
+        eval "${cleanups[i]}" || true
+    done
+    exit "$status"
+}
+trap run_cleanups EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+# --- Facts ---------------------------------------------------------------------------------
+
+# fact <name>: a value of scripts/lib/facts.
+fact() {
+    local value
+    value=$(sed -n "s/^$1=//p" "$repo/scripts/lib/facts")
+    [[ -n $value ]] || fail "scripts/lib/facts has no '$1'"
+    echo "$value"
+}
+
+# The project's version: the VERSION of project() in the top-level CMakeLists.txt.
+project_version() {
+    local folder=${1:-$repo} version
+    version=$(sed -n 's/^project([^)]*VERSION \([0-9][0-9.]*\).*/\1/p' "$folder/CMakeLists.txt")
+    [[ -n $version ]] || fail "no VERSION in the project() call of $folder/CMakeLists.txt"
+    echo "$version"
+}
+
+# check_changelog_version <folder> <version>: fails unless the newest entry of the folder's
+# debian/changelog is at <version>.
+check_changelog_version() {
+    local at
+    at=$(dpkg-parsechangelog -l "$1/debian/changelog" -S Version) ||
+        fail "cannot read $1/debian/changelog"
+    [[ $at == "$2" ]] ||
+        fail "debian/changelog is at $at, the project (CMakeLists.txt) at $2; make them agree"
+}
+
+# refuse_uncommitted_changes <how to build anyway>: fails where the work tree has changes or
+# files that are not committed (ignored files aside), naming them.
+refuse_uncommitted_changes() {
+    local changes
+    changes=$(git -C "$repo" status --porcelain)
+    [[ -z $changes ]] && return 0
+    say "the work tree has changes that are not committed:"
+    sed 's/^/    /' <<<"$changes" >&2
+    fail "commit them first${1:+, or build from the work tree for development with: $1}"
+}
+
+# debian_release <12|13|unstable|codename>: the release's code name.
+debian_release() {
+    case $1 in
+        [0-9]* | unstable) fact "debian-$1" ;;
+        *) [[ $1 =~ ^[a-z][a-z0-9-]*$ ]] || fail "not a Debian release: $1"; echo "$1" ;;
+    esac
+}
+
+# need_packages <group...>: fails, naming what is missing and how to install it, unless the
+# packages of those groups of scripts/setup/install-deps are installed.
+need_packages() {
+    "$repo/scripts/setup/install-deps" --check "$@" || exit 1
+}
+
+# --- Bounded child processes ---------------------------------------------------------------
+
+# The command running under `bounded` now, if any: timeout, which leads a process group of
+# its own, so that the whole group is ended with it.
+bounded_child=
+bounded_signal=TERM
+
+stop_bounded_child() {
+    [[ -n $bounded_child ]] || return 0
+    kill -s "$bounded_signal" -- "-$bounded_child" 2>/dev/null || true
+    kill -KILL -- "-$bounded_child" 2>/dev/null || true
+    wait "$bounded_child" 2>/dev/null || true
+    bounded_child=
+}
+
+# bounded_start [--signal <signal>] <seconds> <command...>: starts the command in the
+# background for at most <seconds>, then sends it <signal> (default TERM) and SIGKILL 30 s
+# later; `bounded_child` is its process id (timeout's, which leads a process group of its own,
+# so that the whole group is ended with it). One at a time; it is stopped on exit.
+bounded_start() {
+    local signal=TERM
+    if [[ $1 == --signal ]]; then
+        signal=$2
+        shift 2
+    fi
+    local seconds=$1
+    shift
+    timeout -s "$signal" -k 30 "$seconds" "$@" &
+    bounded_child=$!
+    bounded_signal=$signal
+}
+
+# bounded_wait: waits for the command of bounded_start; returns its status.
+bounded_wait() {
+    local status=0
+    wait "$bounded_child" || status=$?
+    bounded_child=
+    return "$status"
+}
+
+# bounded [--signal <signal>] <seconds> <command...>: runs the command as bounded_start does
+# and waits for it, so that a signal to this script ends it at once, with everything it
+# started. Returns the command's status: 124 (or 137) where it ran out of time.
+bounded() {
+    bounded_start "$@"
+    bounded_wait
+}
+
+# timed_out <status>: whether a status from `bounded` means the time ran out.
+timed_out() {
+    [[ $1 -eq 124 || $1 -eq 137 ]]
+}
+
+# stop_process <pid>: SIGTERM, up to 5 s to end, then SIGKILL; reaps it.
+stop_process() {
+    local pid=$1
+    kill -TERM "$pid" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# --- Phases and their times ----------------------------------------------------------------
+
+phases=()  # "name<TAB>seconds" of each finished phase
+phase_name=
+phase_started=
+
+now_us() {
+    echo "${EPOCHREALTIME//[!0-9]/}"
+}
+
+# Seconds, to a tenth, since a time from now_us.
+seconds_since() {
+    local tenths=$((($(now_us) - $1) / 100000))
+    echo "$((tenths / 10)).$((tenths % 10))"
+}
+
+phase() {
+    phase_name=$1
+    phase_started=$(now_us)
+    say "--- $phase_name"
+}
+
+# Ends the phase; <note> (optional) is added to its name.
+phase_done() {
+    local took
+    took=$(seconds_since "$phase_started")
+    phases+=("$phase_name${1:-}"$'\t'"$took")
+    phase_started=
+    say "--- $phase_name${1:-} took $took s"
+}
+
+print_phases() {
+    local entry
+    say "time per phase:"
+    for entry in "${phases[@]}"; do
+        printf '%s:   %-52s %8s s\n' "$program" "${entry%%$'\t'*}" "${entry#*$'\t'}" >&2
+    done
+}
+
+# A phase that is still running when the script ends is recorded as stopped.
+end_open_phase() {
+    [[ -z $phase_started ]] || phase_done " (stopped)"
+}
+
+# --- A virtual X server --------------------------------------------------------------------
+
+# start_xserver [<width>x<height>]: starts Xvfb on a display number that it finds free itself
+# (-displayfd), which clients reach through its socket in /tmp and through the abstract socket
+# of the same name (so also from inside a Debian root of scripts/setup/debian-root, which has
+# a /tmp of its own). Sets `xserver_display` (":<n>"); the server is stopped on exit.
+start_xserver() {
+    local screen=${1:-1280x1024} pipe number pid
+    pipe=$(mktemp -u)
+    mkfifo "$pipe"
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$pipe" >/dev/null 2>&1 &
+    pid=$!
+    at_exit stop_process "$pid"
+    read -r -t 30 number <"$pipe" || number=
+    rm -f "$pipe"
+    [[ -n $number ]] || fail "the virtual X server (Xvfb) did not start"
+    # shellcheck disable=SC2034  # for the caller
+    xserver_display=:$number
+}
+
+# wait_for_window <display> <title> <seconds> [<pid>]: waits until a top-level window of that
+# title is mapped and viewable on the display, and prints its id. Fails after <seconds>, or
+# as soon as the process <pid> (the program that should show it) has ended.
+wait_for_window() {
+    local display=$1 title=$2 seconds=$3 pid=${4:-} id deadline=$((SECONDS + $3))
+    while ((SECONDS <= deadline)); do
+        id=$(xwininfo -display "$display" -root -tree 2>/dev/null |
+            awk -v title="\"$title\":" 'index($0, title) { print $1; exit }')
+        if [[ -n $id ]] && xwininfo -display "$display" -id "$id" 2>/dev/null |
+            grep -q 'Map State: IsViewable'; then
+            echo "$id"
+            return 0
+        fi
+        if [[ -n $pid ]] && ! kill -0 "$pid" 2>/dev/null; then
+            return 1
+        fi
+        sleep 0.2
+    done
+    return 1
+}

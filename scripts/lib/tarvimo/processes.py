@@ -1,0 +1,62 @@
+"""Child processes that are always stopped: each runs in a process group of its own, so
+that stopping it stops all it started too."""
+
+import contextlib
+import os
+import signal
+import subprocess
+
+
+def start(command, **options):
+    """Popen in a process group of its own."""
+    return subprocess.Popen(command, start_new_session=True, **options)
+
+
+def stop(process, grace=10.0):
+    """SIGTERM to the process's group, SIGKILL after `grace` seconds; reaps it."""
+    if process.poll() is None:
+        _signal_group(process, signal.SIGTERM)
+        try:
+            process.wait(timeout=grace)
+        except subprocess.TimeoutExpired:
+            _signal_group(process, signal.SIGKILL)
+            process.wait()
+    else:
+        # What it started may still run in its group.
+        _signal_group(process, signal.SIGKILL)
+
+
+def _signal_group(process, number):
+    with contextlib.suppress(ProcessLookupError, PermissionError):
+        if os.getpgid(process.pid) == process.pid:
+            os.killpg(process.pid, number)
+            return
+    with contextlib.suppress(ProcessLookupError):
+        process.send_signal(number)
+
+
+@contextlib.contextmanager
+def running(command, **options):
+    """A started process that is stopped when the block ends, however it ends."""
+    process = start(command, **options)
+    try:
+        yield process
+    finally:
+        stop(process)
+
+
+def run(command, timeout, **options):
+    """subprocess.run, bounded: the process's whole group is killed when it runs out of time
+    (subprocess.TimeoutExpired is raised then)."""
+    with running(command, **options) as process:
+        stdout, stderr = process.communicate(timeout=timeout)
+        return subprocess.CompletedProcess(command, process.returncode, stdout, stderr)
+
+
+def exit_on_signals():
+    """SIGTERM and SIGHUP end this program as Ctrl-C does, through every `finally`, so that
+    what it started is stopped too."""
+    def leave(number, _frame):
+        raise SystemExit(128 + number)
+    signal.signal(signal.SIGTERM, leave)
+    signal.signal(signal.SIGHUP, leave)
