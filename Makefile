@@ -113,30 +113,23 @@ package-test:
 	@scripts/setup/install-deps package roots
 	JOBS=$(JOBS) scripts/check/package-test $(from_work_tree)
 
-# The program for 64-bit Windows, cross-built against a toolkit built for Windows from Debian's
+# The program for 64-bit Windows, cross-built in a fresh Debian 13 root whatever this machine
+# is (scripts/setup/in-windows-root), against the toolkit built for Windows from that root's
 # own source (built once, then cached; see scripts/setup/windows-qt): build/windows/ gets
 # tarvimo-<version>-win64.zip and tarvimo-<version>-win64-setup.exe.
 windows:
-	@scripts/setup/install-deps windows
-	$(call windows_build,windows)
+	@scripts/setup/install-deps roots
+	JOBS=$(JOBS) scripts/setup/in-windows-root scripts/make/windows windows
 
-# The calculation and window tests built for Windows and run under Wine in a virtual X
-# server, then the installer, the program and the uninstaller end to end.
+# The calculation and window tests built for Windows and run under Wine in the same root, then
+# the installer, the program and the uninstaller end to end.
 test-windows:
-	@scripts/setup/install-deps windows
-	$(call windows_build,windows-check)
-	JOBS=$(JOBS) scripts/check/test-windows build/windows-check
+	@scripts/setup/install-deps roots
+	JOBS=$(JOBS) scripts/setup/in-windows-root sh -c \
+	    'scripts/make/windows windows-check && scripts/check/test-windows build/windows-check'
 
 # Start-up time of the Windows program under Wine.
 bench-windows:
-	@scripts/setup/install-deps windows
-	$(call windows_build,windows-check)
-	bench/startup/windows_startup_bench build/windows-check
-
-# The toolkit for Windows, the host tool that takes the icon's pixels, then the preset $(1).
-define windows_build
-	cmake --preset release
-	cmake --build --preset release --target icon_pixels
-	TARVIMO_WINDOWS_QT="$$(JOBS=$(JOBS) scripts/setup/windows-qt)" && export TARVIMO_WINDOWS_QT && \
-	    cmake --preset $(1) && cmake --build --preset $(1) -j $(JOBS)
-endef
+	@scripts/setup/install-deps roots
+	JOBS=$(JOBS) scripts/setup/in-windows-root sh -c \
+	    'scripts/make/windows windows-check && bench/startup/windows_startup_bench build/windows-check'

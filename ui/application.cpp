@@ -105,6 +105,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The desktop names and groups the program by these; the windows keep their own
     // captions, so no display name is set (it would be appended to every caption).
     setApplicationName(title_);
+    if (const QString style = platform::ClassicStyleName(); !style.isEmpty()) {
+        setStyle(style);
+    }
     setDesktopFileName(QStringLiteral("P_Tarvimo"));
     setWindowIcon(MainIcon());
     setQuitOnLastWindowClosed(false);  // only closing the main window ends the program

@@ -15,6 +15,12 @@ namespace ui::platform {
 // copy taken earlier). Empty where the system gives none.
 QString DecimalSymbol();
 
+// The toolkit style that draws the controls with the system's classic metrics, which the
+// windows are laid out for to the pixel, whatever version of the system runs the program
+// (a newer version would otherwise get a style of other paddings and sizes). Empty where the
+// toolkit's own choice is kept.
+QString ClassicStyleName();
+
 // What the system tells a running program, beyond the toolkit's own events.
 struct Notices {
     // The user's regional settings have changed (Windows announces it; elsewhere the

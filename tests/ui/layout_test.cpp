@@ -1,9 +1,10 @@
 // Both windows laid out under one display condition, set by the environment the test runs in
 // (scale factor, screen resolution, and whether the window font's face is installed): every
 // control stands at its scaled design place, no text is cut off, and no control runs into
-// another. TARVIMO_TEST_FACE ("Tahoma", or another face that stands in for it) and
-// TARVIMO_TEST_SCALE (the device pixel ratio) say which condition the run is meant to be, so
-// that a condition that did not take effect fails instead of passing unnoticed.
+// another. TARVIMO_TEST_FACE ("Tahoma", or another face that stands in for it),
+// TARVIMO_TEST_SCALE (the device pixel ratio) and, on Windows, TARVIMO_TEST_WINDOWS (the
+// version the system reports, "11" for Windows 11) say which condition the run is meant to
+// be, so that a condition that did not take effect fails instead of passing unnoticed.
 
 #ifdef _WIN32
 #define NOMINMAX
@@ -12,6 +13,8 @@
 #endif
 
 #include <QFontInfo>
+#include <QOperatingSystemVersion>
+#include <QStyle>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -146,6 +149,13 @@ void LayoutTest::theConditionIsInEffect() {
     QCOMPARE(QFontInfo(Form1->font()).family(), face);
     const double scale = qEnvironmentVariable("TARVIMO_TEST_SCALE", QStringLiteral("1")).toDouble();
     QCOMPARE(Form2->devicePixelRatioF(), scale);
+#ifdef Q_OS_WIN
+    if (qEnvironmentVariable("TARVIMO_TEST_WINDOWS") == u"11") {
+        QVERIFY(QOperatingSystemVersion::current() >= QOperatingSystemVersion::Windows11);
+    }
+    // The layout is given at the classic metrics, which this style draws on every version.
+    QCOMPARE(Form2->style()->name(), QStringLiteral("windowsvista"));
+#endif
 }
 
 void LayoutTest::atTheDesignScaleNothingMoves() {

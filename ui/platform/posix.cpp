@@ -59,6 +59,10 @@ QString DecimalSymbol() {
     return QLocale::system().decimalPoint();
 }
 
+QString ClassicStyleName() {
+    return {};
+}
+
 void WatchNotices(QApplication& application, Notices notices) {
     g_notices = std::move(notices);
     if (!OpenShutdownSockets(application)) {

@@ -70,6 +70,12 @@ QString DecimalSymbol() {
     return length > 1 ? QString::fromWCharArray(symbol, length - 1) : QString();
 }
 
+// The style of Windows Vista to 10, also on Windows 11, where the toolkit would choose its
+// Windows 11 style.
+QString ClassicStyleName() {
+    return QStringLiteral("windowsvista");
+}
+
 void WatchNotices(QApplication& application, Notices notices) {
     g_notices = std::move(notices);
     if (!g_filter) {
