@@ -29,7 +29,7 @@ import pyatspi
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "scripts", "lib"))
 
-from tarvimo import checks, processes  # noqa: E402
+from tarvimo import checks, controls, processes  # noqa: E402
 from tarvimo.checks import TIMEOUT, CheckFailed, check_equal  # noqa: E402
 from tarvimo.facts import CAPTION, TITLE  # noqa: E402
 from tarvimo.xserver import VirtualX  # noqa: E402
@@ -232,6 +232,34 @@ class Program:
                 names[names.index("Höhe (in cm):") + 1])
 
 
+def named_controls(window):
+    """(role constant's name, name) of the window and of every shown control below it that
+    has a name."""
+    role_names = {getattr(pyatspi, name): name for name in controls.ATSPI_ROLES.values()}
+    found = []
+
+    def walk(node):
+        if node is None or not showing(node):
+            return
+        if node.name and node.getRole() in role_names:
+            found.append((role_names[node.getRole()], node.name))
+        for child in children(node):
+            walk(child)
+    walk(window)
+    return found
+
+
+def check_controls(title, window):
+    """The window's controls are those of the table that UI Automation is checked against on
+    Windows: the same names, in the same roles."""
+    def difference():
+        return controls.difference(title, named_controls(window), controls.ATSPI_ROLES)
+    try:
+        wait_for(f"the controls of {title!r}", lambda: not difference())
+    except CheckFailed:
+        raise CheckFailed(f"the controls of {title!r} differ from the table: {difference()}")
+
+
 def children(node):
     return [node.getChildAtIndex(i) for i in range(node.childCount)]
 
@@ -271,7 +299,7 @@ QUOTIENTS_OF_2400 = ["1200", "800", "600", "480", "400", "300", "240", "200", "1
 
 
 def check_german_session(program):
-    program.window(TITLE)
+    check_controls(TITLE, program.window(TITLE))
     # The start state.
     check_equal("2400 selected at start", checked(program.find(pyatspi.ROLE_RADIO_BUTTON, "2400")), True)
     check_equal("result labels at start", program.results(),
@@ -335,8 +363,8 @@ def check_german_session(program):
 
     # "Info" and its "OK".
     program.press("Info")
-    info = program.window("Form1")
-    program.find(pyatspi.ROLE_LABEL, "Tarvimo 1.0", within=info)
+    info = program.window(controls.INFO)
+    check_controls(controls.INFO, info)
     program.press("OK", within=info)
     wait_for("the info window to hide", lambda: not showing(info))
 

@@ -10,18 +10,21 @@ with the mouse and the keyboard (xdotool), reads back what it shows, ends it and
 exit code, then uninstalls it silently and checks that nothing of it is left:
 
     /usr/bin/python3 drive_installed.py --template <prefix> --setup <setup.exe> \\
-        --zip <portable.zip> --probe <win_probe.exe> --renderer <render_labels.exe>
+        --zip <portable.zip> --probe <win_probe.exe> --uia-probe <uia_probe.exe> \\
+        --renderer <render_labels.exe>
 
 Texts come out of Wine through the clipboard (xclip): the result list copied by the user, and
-the error box copied with Ctrl+C as Windows boxes allow. Labels cannot be copied, and no
-screen reader interface of Wine reaches into another program, so the result labels are
-compared pixel for pixel with the program's own drawing of them with the expected texts.
+the error box copied with Ctrl+C as Windows boxes allow. Labels cannot be copied, so the
+result labels are compared pixel for pixel with the program's own drawing of them with the
+expected texts. What a screen reader finds is read from outside the program through UI
+Automation (uia_probe.exe): the controls of the main window and of the info window, by name
+and control type, against the table that the test on Linux checks through AT-SPI.
 
 Scenarios: the decimal symbol "." of an English system; "," set in the regional settings
 before the start; "." changed to "," while the program runs, announced as the control panel
-does. Each ends the program with "Ende", then starts it again and ends it another way: the
-window's close command (Alt+F4), logging off, or "Ende" again. Everything it starts it stops,
-also when a check fails. Every wait is bounded.
+does; and a system that reports Windows 11. Each ends the program with "Ende", then starts it
+again and ends it another way: the window's close command (Alt+F4), logging off, or "Ende"
+again. Everything it starts it stops, also when a check fails. Every wait is bounded.
 """
 
 import argparse
@@ -35,9 +38,10 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "scripts", "lib"))
 
-from tarvimo import processes, wine  # noqa: E402
+from tarvimo import controls, processes, wine  # noqa: E402
 from tarvimo.checks import TIMEOUT, CheckFailed, check_equal, wait_for  # noqa: E402
 from tarvimo.facts import CAPTION, TITLE  # noqa: E402
+from collections import namedtuple  # noqa: E402
 
 PROGRAM_FOLDER = r"C:\Program Files\Tarvimo"
 PROGRAM = PROGRAM_FOLDER + r"\P_Tarvimo.exe"
@@ -101,6 +105,7 @@ class Window:
 
     def __init__(self, session, probe, renderer, work):
         self.session = session
+        self.probe = probe
         self.renderer = renderer
         self.work = work
         x, y, _, _ = (int(n) for n in session.probe(probe, "client", TITLE).split())
@@ -297,12 +302,52 @@ def end_by(window, program, way):
     check_equal(f"the exit code after {way}", code, 0)
 
 
-def scenario(args, name, decimal_at_start, decimal_later, second_end):
+def screen_reader_view(session, probe, title):
+    """(control type id, name) of the window titled `title` and of every named element below
+    it, read from outside the program through UI Automation."""
+    found = []
+    for line in session.probe(probe, title).splitlines():
+        _depth, kind, name = (line.split(" ", 2) + [""])[:3]
+        if name:
+            found.append((int(kind), name))
+    return found
+
+
+def check_screen_reader_view(window, probe):
+    """The main window's controls, then those of the info window, which "Info" opens and its
+    "OK" (the focused button, so Enter) closes again."""
+    for title, show in ((TITLE, None), (controls.INFO, "Button4")):
+        if show:
+            window.click(show)
+        found = screen_reader_view(window.session, probe, title)
+        difference = controls.difference(title, found, controls.UIA_CONTROL_TYPES)
+        if difference:
+            raise CheckFailed(f"UI Automation reads {title!r} otherwise than the table:"
+                              f" {difference}")
+    window.keys("Return")
+    wait_for("the info window to close",
+             lambda: window.session.wine(window.probe, "shown", controls.INFO, check=False)[0])
+
+
+Scenario = namedtuple("Scenario", "name windows decimal_at_start decimal_later second_end "
+                                  "screen_reader")
+SCENARIOS = [
+    Scenario("decimal point, ended by Ende and by Alt+F4", None, None, None, "close", True),
+    Scenario("decimal comma, ended by Ende and by logging off", None, ",", None, "log-off",
+             False),
+    Scenario("decimal symbol changed while running", None, ".", ",", "Ende", False),
+    Scenario("Windows 11, ended by Ende and by Alt+F4", "win11", None, None, "close", True),
+]
+
+
+def scenario(args, case):
     started = time.monotonic()
     with Session(args.template) as session:
-        if decimal_at_start is not None:
+        if case.windows is not None:
+            session.set_windows_version(case.windows)
+        if case.decimal_at_start is not None:
             session.set_registry(r"HKCU\Control Panel\International", "sDecimal",
-                                 decimal_at_start)
+                                 case.decimal_at_start)
         files_before = session.files()
         session.wine(session.winepath(args.setup), "/S")
         check_installed(session, args.probe)
@@ -310,24 +355,27 @@ def scenario(args, name, decimal_at_start, decimal_later, second_end):
 
         program = session.start(PROGRAM)
         window = Window(session, args.probe, args.renderer, session.work)
-        drive(window, decimal_at_start or ".")
-        if decimal_later is not None:
-            session.probe(args.probe, "decimal", decimal_later)
+        if case.screen_reader:
+            check_screen_reader_view(window, args.uia_probe)
+        drive(window, case.decimal_at_start or ".")
+        later = case.decimal_later
+        if later is not None:
+            session.probe(args.probe, "decimal", later)
             if not window.shown_labels("25.4", "16.93"):
                 raise CheckFailed("the labels changed before they were computed again")
             window.click("Button2")
-            wait_for(f"the print size with {decimal_later}",
-                     lambda: window.shown_labels(f"25{decimal_later}4", f"16{decimal_later}93"))
+            wait_for(f"the print size with {later}",
+                     lambda: window.shown_labels(f"25{later}4", f"16{later}93"))
         end_by(window, program, "Ende")
 
         program = session.start(PROGRAM)
         window = Window(session, args.probe, args.renderer, session.work)
-        end_by(window, program, second_end)
+        end_by(window, program, case.second_end)
 
         session.wine(UNINSTALLER, "/S")
         session.settle()  # the uninstaller goes on from a copy of itself
         check_gone(session, files_before)
-        print(f"drive_installed: {name}: passed in {time.monotonic() - started:.0f} s")
+        print(f"drive_installed: {case.name}: passed in {time.monotonic() - started:.0f} s")
 
 
 def main():
@@ -337,20 +385,16 @@ def main():
     parser.add_argument("--setup", required=True, help="the installer")
     parser.add_argument("--zip", required=True, help="the portable zip")
     parser.add_argument("--probe", required=True, help="win_probe.exe")
+    parser.add_argument("--uia-probe", required=True, help="uia_probe.exe")
     parser.add_argument("--renderer", required=True, help="render_labels.exe")
     args = parser.parse_args()
-    scenarios = [
-        ("decimal point, ended by Ende and by Alt+F4", None, None, "close"),
-        ("decimal comma, ended by Ende and by logging off", ",", None, "log-off"),
-        ("decimal symbol changed while running", ".", ",", "Ende"),
-    ]
     failed = 0
-    for name, at_start, later, second_end in scenarios:
+    for case in SCENARIOS:
         try:
-            scenario(args, name, at_start, later, second_end)
+            scenario(args, case)
         except (CheckFailed, subprocess.SubprocessError, OSError) as error:
             failed += 1
-            print(f"drive_installed: {name}: FAILED: {error}", file=sys.stderr)
+            print(f"drive_installed: {case.name}: FAILED: {error}", file=sys.stderr)
     return 1 if failed else 0
 
 

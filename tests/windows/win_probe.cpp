@@ -5,6 +5,8 @@
 //   win_probe.exe client <title>        waits up to 10 s for a visible top-level window of
 //                                       that title; prints "<x> <y> <width> <height>" of its
 //                                       client area on the screen
+//   win_probe.exe shown <title>         whether a visible top-level window of that title is
+//                                       there now (exit code 0) or not (1)
 //   win_probe.exe decimal <symbol>      makes <symbol> the user's decimal symbol and announces
 //                                       the change of the regional settings to every window
 //   win_probe.exe version <file>        the version information of a program file
@@ -186,6 +188,8 @@ int wmain(int argc, wchar_t** argv) {
     int status = 2;
     if (argc == 3 && wcscmp(argv[1], L"client") == 0) {
         status = Client(argv[2]);
+    } else if (argc == 3 && wcscmp(argv[1], L"shown") == 0) {
+        status = VisibleTopLevelWindow(argv[2], 0) != nullptr ? 0 : 1;
     } else if (argc == 3 && wcscmp(argv[1], L"decimal") == 0) {
         status = Decimal(argv[2]);
     } else if (argc == 3 && wcscmp(argv[1], L"version") == 0) {
@@ -194,7 +198,7 @@ int wmain(int argc, wchar_t** argv) {
         status = Startup(argv[2], argv[3], _wtoi(argv[4]));
     } else {
         std::fprintf(stderr,
-                     "usage: win_probe.exe client <title> | decimal <symbol> | "
+                     "usage: win_probe.exe client <title> | shown <title> | decimal <symbol> | "
                      "version <file> | startup <program> <title> <runs>\n");
     }
     std::fflush(stdout);
