@@ -133,3 +133,21 @@ bench-windows:
 	@scripts/setup/install-deps roots
 	JOBS=$(JOBS) scripts/setup/in-windows-root sh -c \
 	    'scripts/make/windows windows-check && bench/startup/windows_startup_bench build/windows-check'
+
+.PHONY: release release-check
+
+# Every file of a release, each built in a fresh Debian root from the source tarball of the
+# committed HEAD, into build/release/tarvimo-<version>/ (see scripts/make/release). Signs
+# where keys are given: SIGN_GPG_KEY=<id>; SIGN_AUTHENTICODE_KEY=<PKCS#12 file> with
+# SIGN_AUTHENTICODE_PASSWORD_FILE=<file>. SIGNATURES=<folder> attaches published signatures
+# to the rebuilt Windows files instead.
+release:
+	@scripts/setup/install-deps release roots
+	JOBS=$(JOBS) scripts/make/release $(if $(SIGNATURES),--attach $(SIGNATURES))
+
+# The release built a second time, differently in every way that must not matter, and
+# compared byte for byte with the first; then its signatures tried with throwaway keys.
+# TOOLKIT=reuse builds the second release against the cached toolkit for Windows.
+release-check:
+	@scripts/setup/install-deps release roots
+	JOBS=$(JOBS) scripts/check/release-check $(if $(filter reuse,$(TOOLKIT)),--reuse-toolkit)

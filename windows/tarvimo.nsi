@@ -4,7 +4,9 @@
 ;
 ;   makensis -DVERSION=<version> -DFILES=<folder> -DICON=<ico> -DOUTFILE=<setup.exe> tarvimo.nsi
 ;
-; FILES is the folder of files to install (the program and its licence texts).
+; FILES is the folder of files to install (the program and its licence texts); FILES.install.nsh
+; and FILES.uninstall.nsh name them, one by one, in a fixed order. The installer keeps no file
+; times, so that it is the same, byte for byte, whenever it is made from the same files.
 
 Unicode true
 ; A 64-bit installer for a 64-bit program: it sees the 64-bit Program Files and registry.
@@ -12,6 +14,7 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
+SetDateSave off
 
 !define PRODUCT "Tarvimo"
 !define PUBLISHER "The Tarvimo developers"
@@ -55,8 +58,8 @@ Function un.onInit
 FunctionEnd
 
 Section "Install"
+    !include "${FILES}.install.nsh"
     SetOutPath "$INSTDIR"
-    File /r "${FILES}\*.*"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
     CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${PROGRAM}"
 

@@ -93,6 +93,13 @@ refuse_uncommitted_changes() {
     fail "commit them first${1:+, or build from the work tree for development with: $1}"
 }
 
+# sign_sha256sums <folder> <key>: signs <folder>/SHA256SUMS with the OpenPGP key <key> (an id
+# or address gpg knows), as <folder>/SHA256SUMS.asc beside it.
+sign_sha256sums() {
+    gpg --batch --yes --local-user "$2" --armor --detach-sign --output "$1/SHA256SUMS.asc" \
+        "$1/SHA256SUMS" || fail "signing $1/SHA256SUMS failed"
+}
+
 # debian_release <12|13|unstable|codename>: the release's code name.
 debian_release() {
     case $1 in
