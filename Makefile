@@ -142,12 +142,12 @@ bench-windows:
 # SIGN_AUTHENTICODE_PASSWORD_FILE=<file>. SIGNATURES=<folder> attaches published signatures
 # to the rebuilt Windows files instead.
 release:
-	@scripts/setup/install-deps release roots
+	@scripts/setup/install-deps release package roots
 	JOBS=$(JOBS) scripts/make/release $(if $(SIGNATURES),--attach $(SIGNATURES))
 
 # The release built a second time, differently in every way that must not matter, and
 # compared byte for byte with the first; then its signatures tried with throwaway keys.
 # TOOLKIT=reuse builds the second release against the cached toolkit for Windows.
 release-check:
-	@scripts/setup/install-deps release roots
+	@scripts/setup/install-deps release package roots
 	JOBS=$(JOBS) scripts/check/release-check $(if $(filter reuse,$(TOOLKIT)),--reuse-toolkit)

@@ -123,10 +123,17 @@ bounded_signal=TERM
 
 stop_bounded_child() {
     [[ -n $bounded_child ]] || return 0
-    kill -s "$bounded_signal" -- "-$bounded_child" 2>/dev/null || true
-    kill -KILL -- "-$bounded_child" 2>/dev/null || true
-    wait "$bounded_child" 2>/dev/null || true
+    local pid=$bounded_child
     bounded_child=
+    kill -s "$bounded_signal" -- "-$pid" 2>/dev/null || kill -s "$bounded_signal" "$pid" 2>/dev/null ||
+        true
+    # Up to 30 s for the group to clean up after itself (a script's own traps), then SIGKILL.
+    for _ in $(seq 300); do
+        kill -0 -- "-$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
 }
 
 # bounded_start [--signal <signal>] <seconds> <command...>: starts the command in the

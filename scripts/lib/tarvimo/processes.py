@@ -13,24 +13,23 @@ def start(command, **options):
 
 
 def stop(process, grace=10.0):
-    """SIGTERM to the process's group, SIGKILL after `grace` seconds; reaps it."""
-    if process.poll() is None:
-        _signal_group(process, signal.SIGTERM)
-        try:
-            process.wait(timeout=grace)
-        except subprocess.TimeoutExpired:
-            _signal_group(process, signal.SIGKILL)
-            process.wait()
-    else:
-        # What it started may still run in its group.
-        _signal_group(process, signal.SIGKILL)
+    """SIGTERM to the process's group, SIGKILL after `grace` seconds to what is left of it;
+    reaps the process."""
+    _signal_group(process, signal.SIGTERM)
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        pass
+    _signal_group(process, signal.SIGKILL)
+    process.wait()
 
 
 def _signal_group(process, number):
+    """Signals the process's group where it leads one (start() makes it so; the group id is
+    its process id, which stays taken while the group has members), else the process."""
     with contextlib.suppress(ProcessLookupError, PermissionError):
-        if os.getpgid(process.pid) == process.pid:
-            os.killpg(process.pid, number)
-            return
+        os.killpg(process.pid, number)
+        return
     with contextlib.suppress(ProcessLookupError):
         process.send_signal(number)
 
@@ -46,11 +45,16 @@ def running(command, **options):
 
 
 def run(command, timeout, **options):
-    """subprocess.run, bounded: the process's whole group is killed when it runs out of time
-    (subprocess.TimeoutExpired is raised then)."""
-    with running(command, **options) as process:
+    """subprocess.run, bounded: the process's whole group is stopped when it runs out of time
+    (subprocess.TimeoutExpired is raised then) or this program is interrupted. What it leaves
+    running after a normal end stays (a clipboard owner, say)."""
+    process = start(command, **options)
+    try:
         stdout, stderr = process.communicate(timeout=timeout)
-        return subprocess.CompletedProcess(command, process.returncode, stdout, stderr)
+    except BaseException:
+        stop(process)
+        raise
+    return subprocess.CompletedProcess(command, process.returncode, stdout, stderr)
 
 
 def exit_on_signals():
