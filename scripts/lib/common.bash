@@ -114,6 +114,17 @@ need_packages() {
     "$repo/scripts/setup/install-deps" --check "$@" || exit 1
 }
 
+# as_root_of_roots <command...>: runs the command as the owner of the files of Debian roots
+# (scripts/setup/debian-root): as it is for root; otherwise in a user namespace of its own,
+# where this user is root and its subordinate ids are the roots' other users.
+as_root_of_roots() {
+    if [[ $(id -u) -eq 0 ]]; then
+        "$@"
+    else
+        unshare --user --map-root-user --map-auto -- "$@"
+    fi
+}
+
 # --- Bounded child processes ---------------------------------------------------------------
 
 # The command running under `bounded` now, if any: timeout, which leads a process group of
