@@ -43,6 +43,7 @@ def new_prefix(folder, screen=SCREEN):
     """Makes `folder` (absent or empty) a fresh prefix as described above."""
     if os.path.exists(folder) and os.listdir(folder):
         raise CheckFailed(f"{folder} is not empty")
+    os.makedirs(folder, exist_ok=True)
     env = environment(folder)
     env.pop("DISPLAY", None)
     status, _ = _wine(env, "wineboot", "--init", timeout=300)
