@@ -158,8 +158,16 @@ TForm::TForm(const QString& caption, QSize design_client_size)
 }
 
 void TForm::SizeToClient() {
-    client_->setFixedSize(Scaled(design_client_size_.width()),
-                          Scaled(design_client_size_.height()));
+    // The scaled client, and the pixel more that rounding can give a control's scaled place
+    // plus its scaled size at the right or bottom edge, so that no control leaves the client.
+    QSize size(Scaled(design_client_size_.width()), Scaled(design_client_size_.height()));
+    for (const Placement& placement : placements_) {
+        if (placement.control->parentWidget() == client_) {
+            const QRect at = placement.control->geometry();
+            size = size.expandedTo(QSize(at.right() + 1, at.bottom() + 1));
+        }
+    }
+    client_->setFixedSize(size);
     resize(client_->size());
 }
 
@@ -208,14 +216,14 @@ void TForm::FitTextsToFont() {
             growth = std::max(growth, TextGrowth(placement.control));
         }
         if (growth <= 1.0) {
-            return;
+            break;
         }
         scale_ *= growth;
         for (const Placement& placement : placements_) {
             Apply(placement);
         }
-        SizeToClient();
     }
+    SizeToClient();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
