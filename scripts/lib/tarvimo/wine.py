@@ -11,6 +11,7 @@ import glob
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 
 from tarvimo import processes
@@ -80,6 +81,10 @@ def registry_file(path, screen=None, dpi=None, decimal=None):
         file.write("\n".join(lines))
 
 
+def _indented_tail(text, lines=20):
+    return "".join(f"\n    {line}" for line in text.splitlines()[-lines:])
+
+
 class Session:
     """A copy of a fresh prefix with its own wine server and virtual X server, as a context.
     Everything it started is stopped when the block ends."""
@@ -91,6 +96,7 @@ class Session:
         self.work = work or tempfile.mkdtemp(prefix="tarvimo-wine-")
         self.prefix = os.path.join(self.work, "prefix")
         self.log = log
+        self.own_log = log is None
         self.x = None
         self.env = None
 
@@ -114,6 +120,8 @@ class Session:
                 pass
         if self.x is not None:
             self.x.__exit__()
+        if self.own_log and self.log is not None:
+            self.log.close()
         if self.own_work:
             shutil.rmtree(self.work, ignore_errors=True)
 
@@ -121,11 +129,24 @@ class Session:
         return os.path.join(self.prefix, "drive_c", path)
 
     def wine(self, *args, timeout=120, check=True):
-        """Runs a Windows program to its end; returns its exit code and standard output."""
-        status, out = _wine(self.env, "wine", *args, timeout=timeout, log=self.log)
+        """Runs a Windows program to its end; returns its exit code and standard output.
+        Where the session keeps its own log, Wine's errors go there (unless WINEDEBUG says
+        otherwise), and a failure tells the end of it and of the program's output."""
+        env = self.env
+        if self.own_log and "WINEDEBUG" not in os.environ:
+            env = dict(env, WINEDEBUG="fixme-all")
+        status, out = _wine(env, "wine", *args, timeout=timeout, log=self.log)
         if check and status != 0:
-            raise CheckFailed(f"wine {' '.join(args)} ended with {status}")
+            raise CheckFailed(f"wine {' '.join(args)} ended with {status}"
+                              + _indented_tail(out) + self._log_tail())
         return status, out
+
+    def _log_tail(self):
+        if not self.own_log:
+            return ""
+        self.log.flush()
+        with open(self.log.name, "rb") as log:
+            return _indented_tail(log.read().decode("utf-8", "replace"))
 
     def start(self, *args, env=None, to_log=True):
         """Starts a Windows program, its output in the session's log (or, without `to_log`,
@@ -135,7 +156,9 @@ class Session:
                                stderr=output)
 
     def winepath(self, path):
-        return _wine(self.env, "winepath", "-w", path, timeout=TIMEOUT)[1].strip()
+        """The Windows name of a file of this machine, through the drive Z: that every prefix
+        maps to the root (no Wine program is run for it)."""
+        return "Z:" + os.path.abspath(path).replace("/", "\\")
 
     def settle(self):
         """Waits until every program of the prefix has ended, so that what is read once at
@@ -146,7 +169,15 @@ class Session:
         """The screen, resolution and decimal symbol that programs started next see."""
         settings = os.path.join(self.work, "settings.reg")
         registry_file(settings, screen, dpi, decimal)
-        self.wine("regedit", "/S", self.winepath(settings), timeout=60)
+        # This prepares a check and is not one: Wine has been seen to fail to start the
+        # importer once in hundreds of runs on a busy machine, so a failure is reported and
+        # the import tried once more.
+        try:
+            self.wine("regedit", "/S", self.winepath(settings), timeout=60)
+        except CheckFailed as failure:
+            print(f"wine: {failure}; trying once more", file=sys.stderr)
+            self.settle()
+            self.wine("regedit", "/S", self.winepath(settings), timeout=60)
         self.settle()
 
     def set_windows_version(self, version):
