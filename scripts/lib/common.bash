@@ -136,9 +136,15 @@ stop_bounded_child() {
     [[ -n $bounded_child ]] || return 0
     local pid=$bounded_child
     bounded_child=
-    kill -s "$bounded_signal" -- "-$pid" 2>/dev/null || kill -s "$bounded_signal" "$pid" 2>/dev/null ||
-        true
-    # Up to 30 s for the group to clean up after itself (a script's own traps), then SIGKILL.
+    stop_group "$pid" "$bounded_signal"
+}
+
+# stop_group <pid> [<signal>]: sends <signal> (default TERM) to the process group that <pid>
+# leads (or to the process alone), gives the group up to 30 s to clean up after itself (a
+# script's own traps), then SIGKILL; reaps the process.
+stop_group() {
+    local pid=$1 signal=${2:-TERM}
+    kill -s "$signal" -- "-$pid" 2>/dev/null || kill -s "$signal" "$pid" 2>/dev/null || true
     for _ in $(seq 300); do
         kill -0 -- "-$pid" 2>/dev/null || break
         sleep 0.1
