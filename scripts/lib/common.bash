@@ -4,14 +4,15 @@
 #
 # It sets `set -euo pipefail`, `repo` (the project's top folder), `program` (the script's
 # name, for its messages), `cache` (the folder of what outlives a run: TARVIMO_CACHE, else
-# ${XDG_CACHE_HOME:-~/.cache}/tarvimo) and one set of traps that runs the cleanups registered with
-# `at_exit` on every way out: a normal end, a failure, Ctrl-C, SIGTERM, SIGHUP.
+# ${XDG_CACHE_HOME:-~/.cache}/tarvimo) and one set of traps that runs the cleanups registered
+# with `at_exit` on every way out: a normal end, a failure, Ctrl-C, SIGTERM, SIGHUP.
 # A script sets `usage_text` (its call, without any path) before it calls `usage`.
 
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 program=${program:-$(basename "$0")}
+# shellcheck disable=SC2034  # for the scripts that source this
 cache=${TARVIMO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvimo}
 usage_text=${usage_text:-}
 
