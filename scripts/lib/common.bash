@@ -20,6 +20,11 @@ say() {
     echo "$program: $*" >&2
 }
 
+# indent: its input, each line indented by four spaces.
+indent() {
+    sed 's/^/    /'
+}
+
 fail() {
     say "$*"
     exit 1
@@ -92,7 +97,7 @@ refuse_uncommitted_changes() {
     changes=$(git -C "$repo" status --porcelain)
     [[ -z $changes ]] && return 0
     say "the work tree has changes that are not committed:"
-    sed 's/^/    /' <<<"$changes" >&2
+    indent <<<"$changes" >&2
     fail "commit them first${1:+, or build from the work tree for development with: $1}"
 }
 
@@ -128,6 +133,40 @@ as_root_of_roots() {
     fi
 }
 
+# --- Debian roots ---------------------------------------------------------------------------
+
+# The one tool that makes, enters and removes fresh Debian systems in a folder.
+debian_root=$repo/scripts/setup/debian-root
+
+# in_root <seconds> <root> [debian-root run option...] [--] <command...>: runs the command as
+# root in <root> for at most <seconds>; the whole run, with all it started in the root, ends
+# when the time runs out or this script is stopped. Returns the command's status (124 where
+# it ran out of time).
+in_root() {
+    local seconds=$1
+    shift
+    bounded "$seconds" "$debian_root" run "$@"
+}
+
+# new_root <release> <dir> <log> [<packages>...]: makes <dir> a fresh root of <release> with
+# those packages installed (names in one or more words, separated by blanks), its messages in
+# <log> (shown where it fails); the root is removed when this script ends.
+new_root() {
+    local release=$1 dir=$2 log=$3
+    shift 3
+    at_exit "$debian_root" remove "$dir"
+    "$debian_root" create ${1:+--packages "$*"} "$release" "$dir" >"$log" 2>&1 ||
+        { cat "$log" >&2; fail "no fresh Debian $release root in $dir"; }
+}
+
+# dependency_names: reads a dependency field of a Debian control file (Depends,
+# Build-Depends, ...) and prints the package names in it, one a line, without versions,
+# architectures or ":any", the first of alternatives only.
+dependency_names() {
+    tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/\[.*\]//; s/<.*>//; s/[[:space:]]//g; s/:any$//' |
+        sed '/^$/d'
+}
+
 # --- Bounded child processes ---------------------------------------------------------------
 
 # The command running under `bounded` now, if any: timeout, which leads a process group of
@@ -139,17 +178,17 @@ stop_bounded_child() {
     [[ -n $bounded_child ]] || return 0
     local pid=$bounded_child
     bounded_child=
-    stop_group "$pid" "$bounded_signal"
+    stop_child "$pid" "$bounded_signal"
 }
 
-# stop_group <pid> [<signal>]: sends <signal> (default TERM) to the process group that <pid>
-# leads (or to the process alone), gives the group up to 30 s to clean up after itself (a
-# script's own traps), then SIGKILL; reaps the process.
-stop_group() {
+# stop_child <pid> [<signal>]: sends <signal> (default TERM) to the process group that <pid>
+# leads, or to the process alone where it leads none; gives it up to 30 s to clean up after
+# itself (a script's own traps), then SIGKILL; reaps the process.
+stop_child() {
     local pid=$1 signal=${2:-TERM}
-    kill -s "$signal" -- "-$pid" 2>/dev/null || kill -s "$signal" "$pid" 2>/dev/null || true
+    kill -s "$signal" -- "-$pid" 2>/dev/null || kill -s "$signal" "$pid" 2>/dev/null || return 0
     for _ in $(seq 300); do
-        kill -0 -- "-$pid" 2>/dev/null || break
+        kill -0 -- "-$pid" 2>/dev/null || kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
     kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
@@ -194,16 +233,49 @@ timed_out() {
     [[ $1 -eq 124 || $1 -eq 137 ]]
 }
 
-# stop_process <pid>: SIGTERM, up to 5 s to end, then SIGKILL; reaps it.
-stop_process() {
-    local pid=$1
-    kill -TERM "$pid" 2>/dev/null || return 0
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
+# side_by_side <seconds> <log folder> <name> <command...> [-- <name> <command...>]...: runs
+# the commands at once, each for at most <seconds> in a process group of its own, with its
+# output in <log folder>/<name>.log, and waits for them. The first that fails (or runs out of
+# time) stops the others. Says how each ended; returns 0 where all succeeded, else 1, with
+# `side_by_side_failed` the name of the first that failed.
+side_by_side() {
+    local seconds=$1 logs=$2 name pid status ended
+    shift 2
+    local -A name_of=()
+    side_by_side_failed=
+    while [[ $# -gt 0 ]]; do
+        name=$1
+        shift
+        local words=()
+        while [[ $# -gt 0 && $1 != -- ]]; do
+            words+=("$1")
+            shift
+        done
+        [[ $# -eq 0 ]] || shift
+        # timeout leads a process group of its own, so that stopping it stops all it started.
+        timeout -s TERM -k 30 "$seconds" "${words[@]}" >"$logs/$name.log" 2>&1 &
+        name_of[$!]=$name
+        at_exit stop_child "$!"
     done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    while [[ ${#name_of[@]} -gt 0 ]]; do
+        status=0
+        wait -n -p ended "${!name_of[@]}" || status=$?
+        name=${name_of[$ended]}
+        unset "name_of[$ended]"
+        if [[ $status -eq 0 ]]; then
+            say "$name passed"
+            continue
+        fi
+        timed_out "$status" && say "$name did not end within $seconds s"
+        say "$name FAILED (status $status)"
+        [[ -n $side_by_side_failed ]] || side_by_side_failed=$name
+        for pid in "${!name_of[@]}"; do
+            say "stopping ${name_of[$pid]}"
+            stop_child "$pid"
+            unset "name_of[$pid]"
+        done
+    done
+    [[ -z $side_by_side_failed ]]
 }
 
 # --- Phases and their times ----------------------------------------------------------------
@@ -262,7 +334,7 @@ start_xserver() {
     mkfifo "$pipe"
     Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$pipe" >/dev/null 2>&1 &
     pid=$!
-    at_exit stop_process "$pid"
+    at_exit stop_child "$pid"
     read -r -t 30 number <"$pipe" || number=
     rm -f "$pipe"
     [[ -n $number ]] || fail "the virtual X server (Xvfb) did not start"
