@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 
 .PHONY: run build test test-debian13 test-run-debian test-run-debian12 test-run-debian13
 .PHONY: test-debian-next test-run-debian-next
-.PHONY: test-cpus bench fuzz soak sweep screenshot format clean
+.PHONY: test-cpus bench fuzz soak sweep screenshot lint format clean
 
 # The program alone: what running it needs, built without its tests.
 run: build
@@ -21,7 +21,13 @@ test:
 	$(call configure_build_test,asan)
 	$(call configure_build_test,fuzz)
 
+# shellcheck over every bash script, flake8 over all the Python.
+lint:
+	@scripts/setup/install-deps lint
+	scripts/check/lint
+
 format:
+	@scripts/setup/install-deps format
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
@@ -43,12 +49,16 @@ bench:
 	./build/bench/bench/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/startup/startup_bench build/bench
 
-# Each fuzz target for FUZZ_SECONDS (default a minute), printing how many inputs ran clean.
+# Each fuzz target for FUZZ_SECONDS (default a minute), one after another, printing how many
+# inputs it ran clean; the log is build/fuzz/fuzz-run.log.
 FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/setup/install-deps fuzz
-	$(call configure_build,fuzz)
-	fuzz/run_fuzzers $(FUZZ_SECONDS)
+	cmake --preset fuzz -DTARVIMO_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build --preset fuzz -j $(JOBS)
+	ctest --preset fuzz --verbose --output-log build/fuzz/fuzz-run.log >/dev/null \
+	    || { tail -n 40 build/fuzz/fuzz-run.log; exit 1; }
+	grep -E 'Test +#|stat::number_of_executed_units' build/fuzz/fuzz-run.log
 
 # A long random walk through the windows under the sanitizers: STEPS steps (default 20000)
 # from SEED (default: a new one each time; the walk prints it, and the same seed walks the

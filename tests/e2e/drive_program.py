@@ -32,6 +32,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from tarvimo import checks, controls, processes  # noqa: E402
 from tarvimo.checks import TIMEOUT, CheckFailed, check_equal  # noqa: E402
 from tarvimo.facts import CAPTION, TITLE  # noqa: E402
+from tarvimo.wayland import HeadlessWeston  # noqa: E402
 from tarvimo.xserver import VirtualX  # noqa: E402
 
 SCREEN = (0, 0, 1024, 768)  # the virtual X server's screen
@@ -66,50 +67,26 @@ class VirtualDisplay(VirtualX):
         return self.log_file.read().decode(errors="replace")
 
 
-class HeadlessWayland:
+class HeadlessWayland(HeadlessWeston):
     """A headless weston compositor with a runtime folder of its own."""
 
     platform = "wayland"
-    SOCKET = "tarvimo-e2e"
 
-    def __enter__(self):
-        self.runtime = tempfile.TemporaryDirectory(prefix="tarvimo-wayland-")
-        os.chmod(self.runtime.name, 0o700)  # as a session's runtime folder must be
-        self.name = self.SOCKET
-        self.log = tempfile.TemporaryFile()
-        self.server = subprocess.Popen(
-            ["weston", "--backend=headless-backend.so", f"--socket={self.SOCKET}",
-             "--idle-time=0", "--no-config"],
-            env=dict(os.environ, XDG_RUNTIME_DIR=self.runtime.name),
-            stdout=self.log, stderr=subprocess.STDOUT)
-        socket_path = os.path.join(self.runtime.name, self.SOCKET)
-        try:
-            wait_for("weston", lambda: self.server.poll() is not None
-                     or os.path.exists(socket_path))
-            if self.server.poll() is not None:
-                raise CheckFailed(f"weston ended with code {self.server.returncode}:\n"
-                                  + self.output())
-        except CheckFailed:
-            self.__exit__()
-            raise
-        return self
+    def __init__(self):
+        super().__init__("tarvimo-e2e")
+
+    @property
+    def name(self):
+        return self.socket
 
     def environment(self):
         # A Wayland session without X compatibility, such as a GNOME session with it switched
         # off, where some releases of the toolkit would try X11: no X display, and the
         # program left to choose its platform itself. The protocol log shows what it tells
         # the compositor.
-        return ({"XDG_RUNTIME_DIR": self.runtime.name, "WAYLAND_DISPLAY": self.SOCKET,
-                 "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "GNOME",
-                 "WAYLAND_DEBUG": "client"}, ["DISPLAY", "QT_QPA_PLATFORM"])
-
-    def output(self):
-        self.log.seek(0)
-        return self.log.read().decode(errors="replace")
-
-    def __exit__(self, *exception):
-        processes.stop(self.server)
-        self.runtime.cleanup()
+        return (dict(super().environment(), XDG_SESSION_TYPE="wayland",
+                     XDG_CURRENT_DESKTOP="GNOME", WAYLAND_DEBUG="client"),
+                ["DISPLAY", "QT_QPA_PLATFORM"])
 
 
 class Program:
@@ -122,8 +99,8 @@ class Program:
                            **settings)
         for name in hidden:
             environment.pop(name, None)
-        self.process = subprocess.Popen([path], env=environment, stdout=self.log,
-                                        stderr=subprocess.STDOUT)
+        self.process = processes.start([path], env=environment, stdout=self.log,
+                                       stderr=subprocess.STDOUT)
         self.platform = display.platform
         self.registry = None
         self.application = None
@@ -151,8 +128,8 @@ class Program:
             return wait_for("the program on the accessibility bus", application, TIMEOUT / 2)
         except CheckFailed:
             # The registry is normally started on demand; where it was not, start it.
-            self.registry = subprocess.Popen([REGISTRY_DAEMON], stdout=subprocess.DEVNULL,
-                                             stderr=subprocess.DEVNULL)
+            self.registry = processes.start([REGISTRY_DAEMON], stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
             return wait_for("the program on the accessibility bus", application)
 
     def output(self):
@@ -301,7 +278,8 @@ QUOTIENTS_OF_2400 = ["1200", "800", "600", "480", "400", "300", "240", "200", "1
 def check_german_session(program):
     check_controls(TITLE, program.window(TITLE))
     # The start state.
-    check_equal("2400 selected at start", checked(program.find(pyatspi.ROLE_RADIO_BUTTON, "2400")), True)
+    check_equal("2400 selected at start",
+                checked(program.find(pyatspi.ROLE_RADIO_BUTTON, "2400")), True)
     check_equal("result labels at start", program.results(),
                 ("noch nicht berechnet", "noch nicht berechnet"))
     check_equal("list at start", program.lines(), [])
@@ -404,8 +382,8 @@ def run_in_own_session():
     with tempfile.TemporaryDirectory(prefix="tarvimo-e2e-") as runtime:
         os.chmod(runtime, 0o700)
         environment = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{OWN_SESSION: "1"})
-        return subprocess.run(["dbus-run-session", "--", sys.executable] + sys.argv,
-                              env=environment, check=False).returncode
+        return processes.call(["dbus-run-session", "--", sys.executable] + sys.argv,
+                              env=environment)
 
 
 def main():

@@ -34,12 +34,12 @@ def _signal_group(process, number):
         process.send_signal(number)
 
 
-@contextlib.contextmanager
-def running(command, **options):
-    """A started process that is stopped when the block ends, however it ends."""
+def call(command, **options):
+    """Runs the command to its end, however long it takes, and returns its status; its whole
+    group is stopped where this program is interrupted first."""
     process = start(command, **options)
     try:
-        yield process
+        return process.wait()
     finally:
         stop(process)
 
