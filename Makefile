@@ -58,7 +58,7 @@ fuzz:
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz --verbose --output-log build/fuzz/fuzz-run.log >/dev/null \
 	    || { tail -n 40 build/fuzz/fuzz-run.log; exit 1; }
-	grep -E 'Test +#|stat::number_of_executed_units' build/fuzz/fuzz-run.log
+	grep -E 'Test +#|stat::number_of_executed_units|tests passed' build/fuzz/fuzz-run.log
 
 # A long random walk through the windows under the sanitizers: STEPS steps (default 20000)
 # from SEED (default: a new one each time; the walk prints it, and the same seed walks the
