@@ -13,12 +13,12 @@
 #endif
 
 #include <QFontInfo>
-#include <QOperatingSystemVersion>
-#include <QStyle>
 #include <QGroupBox>
+#include <QOperatingSystemVersion>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
@@ -40,14 +40,6 @@ bool FaceDrawnAsDesigned() {
 #else
     return true;
 #endif
-}
-
-QWidget* Control(const char* name) {
-    QWidget* control = Form2->findChild<QWidget*>(QString::fromLatin1(name));
-    if (control == nullptr) {
-        qFatal("no control %s", name);
-    }
-    return control;
 }
 
 QString CaptionOf(const QWidget* control) {
@@ -229,7 +221,7 @@ void LayoutTest::controlsStandWhereTheLayoutPutsThem() {
     QFETCH(QString, parent);
     QFETCH(QRect, design);
     QFETCH(QString, caption);
-    QWidget* control = Control(qPrintable(name));
+    QWidget* control = Control(name);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(CaptionOf(control), caption);
     const QRect at = control->geometry();
