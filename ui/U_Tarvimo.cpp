@@ -1,6 +1,7 @@
 #include "ui/U_Tarvimo.h"
 
 #include <string>
+#include <vector>
 
 #include "calc/number_text.h"
 #include "calc/print_size.h"
@@ -19,6 +20,30 @@ std::string Utf8(const QString& text) {
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
+
+// A fixed resolution of the resolution group: the button that stands for it, the button's
+// name and design place, and the resolution in DPI, whose decimal text is the button's caption.
+struct FixedResolution {
+    ui::TRadioButton* TForm2::*button;
+    const char* name;
+    std::int32_t dpi;
+    QRect design;
+};
+
+// The fixed resolutions in tab order, which differs from their order on the screen. Each is
+// created, given its place in the tab order and bound to its handler from here, and it is here
+// that the selected one gives its resolution.
+constexpr FixedResolution kFixedResolutions[] = {
+    {&TForm2::RadioButton1, "RadioButton1", 4800, {16, 88, 49, 17}},
+    {&TForm2::RadioButton2, "RadioButton2", 3600, {16, 112, 49, 17}},
+    {&TForm2::RadioButton3, "RadioButton3", 2400, {16, 136, 57, 17}},
+    {&TForm2::RadioButton4, "RadioButton4", 9600, {16, 40, 49, 17}},
+    {&TForm2::RadioButton5, "RadioButton5", 7200, {16, 64, 49, 17}},
+    {&TForm2::RadioButton6, "RadioButton6", 1800, {104, 40, 81, 17}},
+    {&TForm2::RadioButton7, "RadioButton7", 1200, {104, 64, 57, 17}},
+    {&TForm2::RadioButton8, "RadioButton8", 600, {104, 88, 57, 17}},
+    {&TForm2::RadioButton9, "RadioButton9", 300, {104, 112, 57, 17}},
+};
 
 }  // namespace
 
@@ -44,28 +69,15 @@ void TForm2::CreateResolutionChoice() {
                                           QStringLiteral("Druckerauflösung in DPI"));
     Place(RadioGroup1, {8, 16, 185, 145});
 
-    const struct {
-        ui::TRadioButton*& button;
-        const char* name;
-        const char* caption;
-        QRect design;
-    } buttons[] = {
-        {RadioButton1, "RadioButton1", "4800", {16, 88, 49, 17}},
-        {RadioButton2, "RadioButton2", "3600", {16, 112, 49, 17}},
-        {RadioButton3, "RadioButton3", "2400", {16, 136, 57, 17}},
-        {RadioButton4, "RadioButton4", "9600", {16, 40, 49, 17}},
-        {RadioButton5, "RadioButton5", "7200", {16, 64, 49, 17}},
-        {RadioButton6, "RadioButton6", "1800", {104, 40, 81, 17}},
-        {RadioButton7, "RadioButton7", "1200", {104, 64, 57, 17}},
-        {RadioButton8, "RadioButton8", "600", {104, 88, 57, 17}},
-        {RadioButton9, "RadioButton9", "300", {104, 112, 57, 17}},
-        {RadioButton10, "RadioButton10", "freier Wert", {104, 136, 81, 17}},
-    };
-    for (const auto& b : buttons) {
-        b.button =
-            new ui::TRadioButton(Panel1, QString::fromLatin1(b.name), QString::fromUtf8(b.caption));
-        Place(b.button, b.design);
+    for (const FixedResolution& fixed : kFixedResolutions) {
+        ui::TRadioButton*& button = this->*fixed.button;
+        button = new ui::TRadioButton(Panel1, QString::fromLatin1(fixed.name),
+                                      QString::number(fixed.dpi));
+        Place(button, fixed.design);
     }
+    RadioButton10 = new ui::TRadioButton(Panel1, QStringLiteral("RadioButton10"),
+                                         QStringLiteral("freier Wert"));
+    Place(RadioButton10, {104, 136, 81, 17});
     RadioButton3->setChecked(true);
 
     Edit1 = new ui::TEdit(Panel1, QStringLiteral("Edit1"));
@@ -138,22 +150,21 @@ void TForm2::CreateWindowButtons() {
 void TForm2::SetTabOrder() {
     // Each panel's controls at the panel's place; "Werte berechnen" right after the
     // resolution choice. Of each radio group only the selected button is a stop.
-    QWidget* const order[] = {
-        RadioButton1,  RadioButton2,  RadioButton3, RadioButton4, RadioButton5,
-        RadioButton6,  RadioButton7,  RadioButton8, RadioButton9, RadioButton10,
-        Edit1,         Button1,       Memo1,        Edit2,        Edit3,
-        RadioButton11, RadioButton12, Button2,      Button3,      Button4,
-    };
-    for (std::size_t i = 1; i < std::size(order); ++i) {
+    std::vector<QWidget*> order;
+    for (const FixedResolution& fixed : kFixedResolutions) {
+        order.push_back(this->*fixed.button);
+    }
+    order.insert(order.end(), {RadioButton10, Edit1, Button1, Memo1, Edit2, Edit3, RadioButton11,
+                               RadioButton12, Button2, Button3, Button4});
+    for (std::size_t i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
 }
 
 void TForm2::ConnectHandlers() {
-    for (ui::TRadioButton* fixed :
-         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6,
-          RadioButton7, RadioButton8, RadioButton9}) {
-        Bind(fixed, &ui::TRadioButton::Selected, &TForm2::frei_aus);
+    // Every fixed resolution switches the free-value field off, "3600" included.
+    for (const FixedResolution& fixed : kFixedResolutions) {
+        Bind(this->*fixed.button, &ui::TRadioButton::Selected, &TForm2::frei_aus);
     }
     Bind(RadioButton10, &ui::TRadioButton::Selected, &TForm2::frei_an);
     Bind(Panel1, &ui::TPanel::Clicked, &TForm2::frei_aus);
@@ -164,17 +175,12 @@ void TForm2::ConnectHandlers() {
 }
 
 std::int32_t TForm2::ChosenResolution() const {
-    // Examined in this order; the selected choice decides. The free value is converted only
+    // One button of the group is selected, and it decides. The free value is converted only
     // when it is the choice, whether its field is shown or not.
-    const std::pair<const ui::TRadioButton*, std::int32_t> fixed[] = {
-        {RadioButton4, 9600}, {RadioButton5, 7200}, {RadioButton1, 4800},
-        {RadioButton2, 3600}, {RadioButton3, 2400}, {RadioButton6, 1800},
-        {RadioButton7, 1200}, {RadioButton8, 600},  {RadioButton9, 300},
-    };
     std::int32_t resolution = 0;
-    for (const auto& [button, value] : fixed) {
-        if (button->isChecked()) {
-            resolution = value;
+    for (const FixedResolution& fixed : kFixedResolutions) {
+        if ((this->*fixed.button)->isChecked()) {
+            resolution = fixed.dpi;
         }
     }
     if (RadioButton10->isChecked()) {

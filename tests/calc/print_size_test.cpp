@@ -8,6 +8,7 @@
 
 #include "calc/errors.h"
 #include "calc/number_text.h"
+#include "tests/cases/cases.h"
 
 namespace calc {
 namespace {
@@ -36,73 +37,25 @@ protected:
 };
 
 TEST_F(PrintSizeTest, ShowsWidthAndHeightInHundredthsOfACentimetre) {
-    const struct {
-        const char* dpi;
-        const char* pixels;
-        Format format;
-        const char* width;
-        const char* height;
-        const char* shows;
-    } cases[] = {
-        {"300", "3000", k3to2, "25,4", "16,93", ""},
-        {"300", "3000", k4to3, "25,4", "19,05", ""},
-        {"300", "4000", k3to2, "33,87", "22,58", ""},
-        {"300", "4000", k4to3, "33,87", "25,4", ""},
-        {"300", "6000", k3to2, "50,8", "33,87", ""},
-        {"300", "6000", k4to3, "50,8", "38,1", ""},
-        {"600", "4000", k4to3, "16,93", "12,7", ""},
-        {"300", "4288", k3to2, "36,31", "24,2", "height from the raw width, not 36.31"},
-        {"300", "4032", k4to3, "34,14", "25,6", "height from the raw width, not 34.14"},
-        {"300", "5625", k3to2, "47,62", "31,75", "width x 100 is 4762.5: ties to even"},
-        {"254", "150", k4to3, "1,5", "1,12", "height x 100 is 112.5: ties to even"},
-        {"254", "250", k4to3, "2,5", "1,88", "height x 100 is 187.5: ties to even"},
-        {"254", "150", k3to2, "1,5", "1", "a whole number shows no separator"},
-        {"300", "375", k3to2, "3,17", "2,12", "3.175 is stored below"},
-        {"72", "54", k3to2, "1,91", "1,27", "1.905 is stored above, and x 100 keeps it"},
-        {"508", "1", k3to2, "0,01", "0", "0.005 is stored above"},
-        {"9600", "1", k3to2, "0", "0", ""},
-        {"9600", "1", k4to3, "0", "0", ""},
-        {"-300", "3000", k3to2, "-25,4", "-16,93", "negative resolution"},
-        {"300", "-3000", k4to3, "-25,4", "-19,05", "negative pixel count"},
-        {"-254", "150", k4to3, "-1,5", "-1,12", "ties to even below zero"},
-        {"300", "0", k3to2, "0", "0", ""},
-        {"300", "0", k4to3, "0", "0", ""},
-        {"-300", "0", k3to2, "0", "0", "no minus sign"},
-        {"-300", "0", k4to3, "0", "0", "no minus sign"},
-        {"1", "2147483647", k4to3, "5454608463,38", "4090956347,53", "largest pixel count"},
-        {"-1", "-2147483648", k3to2, "5454608465,92", "3636405643,95", "largest magnitude"},
-        {"0x12C", "3000", k3to2, "25,4", "16,93", "hexadecimal DPI"},
-    };
-    for (const auto& c : cases) {
-        const Shown shown = PrintSizeTexts(c.dpi, c.pixels, c.format);
-        EXPECT_EQ(shown.width, c.width) << c.dpi << " dpi, " << c.pixels << " px: " << c.shows;
-        EXPECT_EQ(shown.height, c.height) << c.dpi << " dpi, " << c.pixels << " px: " << c.shows;
+    for (const cases::PrintSize& c : cases::kPrintSizes) {
+        const Shown shown = PrintSizeTexts(std::string(c.dpi), std::string(c.pixels),
+                                           cases::FourToThree(c) ? k4to3 : k3to2);
+        EXPECT_EQ(shown.width, c.width)
+            << c.dpi << " dpi, " << c.pixels << " px, " << c.format << ": " << c.shows;
+        EXPECT_EQ(shown.height, c.height)
+            << c.dpi << " dpi, " << c.pixels << " px, " << c.format << ": " << c.shows;
     }
 }
 
 TEST_F(PrintSizeTest, ReportsTheFirstFailureInInputOrder) {
-    const struct {
-        const char* dpi;
-        const char* pixels;
-        const char* kind;
-        const char* message;
-    } cases[] = {
-        {"0", "3000", "EZeroDivide", "Gleitkommadivision durch Null"},
-        {"0", "-5", "EZeroDivide", "Gleitkommadivision durch Null"},
-        {"0", "0", "EInvalidOp", "Ungültige Gleitkommaoperation"},
-        {"abc", "xyz", "EConvertError", "'abc' ist kein gültiger Integerwert"},
-        {"0", "abc", "EConvertError", "'abc' ist kein gültiger Integerwert"},
-        {"300", "", "EConvertError", "'' ist kein gültiger Integerwert"},
-        {"", "3000", "EConvertError", "'' ist kein gültiger Integerwert"},
-    };
     for (const Format format : {k3to2, k4to3}) {
-        for (const auto& c : cases) {
+        for (const cases::PrintSizeFailure& c : cases::kPrintSizeFailures) {
             try {
-                PrintSizeTexts(c.dpi, c.pixels, format);
-                ADD_FAILURE() << "no error for " << c.dpi << " dpi, " << c.pixels << " px";
+                PrintSizeTexts(std::string(c.dpi), std::string(c.pixels), format);
+                ADD_FAILURE() << "no error for " << c.name;
             } catch (const Exception& e) {
-                EXPECT_EQ(e.kind(), c.kind) << c.dpi << " dpi, " << c.pixels << " px";
-                EXPECT_EQ(e.message(), c.message) << c.dpi << " dpi, " << c.pixels << " px";
+                EXPECT_EQ(e.kind(), c.kind) << c.name;
+                EXPECT_EQ(e.message(), c.message) << c.name;
             }
         }
     }

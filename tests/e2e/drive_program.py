@@ -29,7 +29,7 @@ import pyatspi
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "scripts", "lib"))
 
-from tarvimo import checks, controls, processes  # noqa: E402
+from tarvimo import cases, checks, controls, processes  # noqa: E402
 from tarvimo.checks import TIMEOUT, CheckFailed, check_equal  # noqa: E402
 from tarvimo.facts import CAPTION, TITLE  # noqa: E402
 from tarvimo.wayland import HeadlessWeston  # noqa: E402
@@ -270,11 +270,6 @@ def content(node):
     return text.getText(0, text.characterCount)
 
 
-QUOTIENTS_OF_2400 = ["1200", "800", "600", "480", "400", "300", "240", "200", "160", "150",
-                     "120", "100", "96", "80", "75", "60", "50", "48", "40", "32", "30", "25",
-                     "24"]
-
-
 def check_german_session(program):
     check_controls(TITLE, program.window(TITLE))
     # The start state.
@@ -286,19 +281,18 @@ def check_german_session(program):
 
     # "Werte berechnen" for the fixed choice and for a free value.
     program.press("Werte berechnen")
-    wait_for("the quotients of 2400", lambda: program.lines() == QUOTIENTS_OF_2400)
+    wait_for("the quotients of 2400", lambda: program.lines() == cases.divisor_list(2400))
     program.select("freier Wert")
     program.type("Freier Wert in DPI:", "-300")
     program.press("Werte berechnen")
-    wait_for("the quotients of -300", lambda: program.lines() == [
-        "-150", "-100", "-75", "-60", "-50", "-30", "-25", "-20", "-15", "-12", "-10", "-6",
-        "-5", "-4", "-3"])
+    wait_for("the quotients of -300", lambda: program.lines() == cases.divisor_list(-300))
 
     # A print size, with the German decimal comma.
     program.type("DPI-Wert eingeben:", "300")
     program.type("Pixelzahl der längeren Bildseite:", "3000")
     program.press("Ausdruckgröße berechnen:")
-    wait_for("25,4 x 16,93", lambda: program.results() == ("25,4", "16,93"))
+    shown = cases.print_size("300", "3000", "3:2")
+    wait_for(" x ".join(shown), lambda: program.results() == shown)
 
     # A DPI text that is no integer: the error box, then everything as it was.
     program.type("DPI-Wert eingeben:", "abc")
@@ -306,13 +300,13 @@ def check_german_session(program):
     alert = program.alert()
     check_equal("error box caption", alert.name, CAPTION)
     message = [child.name for child in children(alert) if child.getRole() == pyatspi.ROLE_LABEL]
-    check_equal("error box text", message, ["'abc' ist kein gültiger Integerwert."])
+    check_equal("error box text", message, [cases.print_size_failure("abc", "3000")])
     if program.platform == "x11":  # headless weston has no keyboard to give a focus to
         wait_for("the focus on the error box's OK", lambda: focused(
             program.find(pyatspi.ROLE_PUSH_BUTTON, "OK", within=alert)))
     program.press("OK", within=alert)
     program.no_alert()
-    check_equal("results after the error", program.results(), ("25,4", "16,93"))
+    check_equal("results after the error", program.results(), shown)
 
     # A pasted text of 100 000 characters: the box shows the message whole, scrollable, in a
     # box that fits the screen, with the focus on its OK button.
@@ -331,13 +325,14 @@ def check_german_session(program):
         check_equal("its OK on the screen", inside(extents(ok), SCREEN), True)
     program.press("OK", within=alert)
     program.no_alert()
-    check_equal("results after the long error", program.results(), ("25,4", "16,93"))
+    check_equal("results after the long error", program.results(), shown)
 
     # The program goes on correctly after the box.
     program.type("DPI-Wert eingeben:", "300")
     program.type("Pixelzahl der längeren Bildseite:", "4288")
     program.press("Ausdruckgröße berechnen:")
-    wait_for("36,31 x 24,2", lambda: program.results() == ("36,31", "24,2"))
+    shown = cases.print_size("300", "4288", "3:2")
+    wait_for(" x ".join(shown), lambda: program.results() == shown)
 
     # "Info" and its "OK".
     program.press("Info")
@@ -368,7 +363,8 @@ def check_english_session(program):
     program.type("Pixelzahl der längeren Bildseite:", "3000")
     program.select("4 : 3 (Kompakt oder 4/3)")
     program.press("Ausdruckgröße berechnen:")
-    wait_for("25.4 x 19.05", lambda: program.results() == ("25.4", "19.05"))
+    shown = cases.print_size("300", "3000", "4:3", ".")
+    wait_for(" x ".join(shown), lambda: program.results() == shown)
     # Logging off ends the program at once, as a normal end.
     program.process.send_signal(signal.SIGTERM)
     check_equal("exit code after SIGTERM", program.wait_for_exit(), 0)

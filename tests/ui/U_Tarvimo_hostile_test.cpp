@@ -10,23 +10,12 @@
 
 #include "calc/number_text.h"
 #include "test_support.h"
+#include "tests/cases/cases.h"
 #include "ui/U_Tarvimo.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 
 namespace {
-
-struct Calculation {
-    const char* dpi;
-    const char* pixels;
-    bool four_to_three;
-};
-
-// Ordinary rows and the rounding edge cases.
-constexpr Calculation kValid[] = {
-    {"300", "3000", false}, {"300", "5625", false}, {"254", "150", true},
-    {"72", "54", false},    {"-254", "150", true},  {"1", "2147483647", true},
-};
 
 void Set(QLineEdit* edit, const QString& text) {
     edit->setText(text);
@@ -39,12 +28,14 @@ void Paste(QLineEdit* edit, const QString& text) {
     edit->paste();
 }
 
+// What every print size of the shared cases shows, ordinary ones and the rounding edge
+// cases, and then the divisor list.
 QStringList Results() {
     QStringList results;
-    for (const Calculation& c : kValid) {
-        Set(Form2->Edit2, QString::fromLatin1(c.dpi));
-        Set(Form2->Edit3, QString::fromLatin1(c.pixels));
-        (c.four_to_three ? Form2->RadioButton11 : Form2->RadioButton12)->click();
+    for (const cases::PrintSize& c : cases::kPrintSizes) {
+        Set(Form2->Edit2, FromUtf8(c.dpi));
+        Set(Form2->Edit3, FromUtf8(c.pixels));
+        (cases::FourToThree(c) ? Form2->RadioButton11 : Form2->RadioButton12)->click();
         Form2->Button2->click();
         results << Form2->Label7->text() + u' ' + Form2->Label8->text();
     }
@@ -83,18 +74,10 @@ void HostileInputTest::nextCalculationIsUntouchedByAFailure_data() {
     QTest::addColumn<QString>("pixels");
     QTest::addColumn<QString>("freeValue");
     QTest::addColumn<QString>("error");
-    QTest::newRow("conversion error") << "abc"
-                                      << "3000"
-                                      << "300"
-                                      << "'abc' ist kein gültiger Integerwert.";
-    QTest::newRow("division by zero") << "0"
-                                      << "3000"
-                                      << "300"
-                                      << "Gleitkommadivision durch Null.";
-    QTest::newRow("invalid operation") << "0"
-                                       << "0"
-                                       << "300"
-                                       << "Ungültige Gleitkommaoperation.";
+    for (const cases::PrintSizeFailure& row : cases::kPrintSizeFailures) {
+        QTest::addRow("%s", std::string(row.name).c_str())
+            << FromUtf8(row.dpi) << FromUtf8(row.pixels) << "300" << FromUtf8(row.shown);
+    }
     QTest::newRow("free value") << "300"
                                 << "3000"
                                 << "x"

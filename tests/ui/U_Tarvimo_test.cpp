@@ -8,19 +8,12 @@
 
 #include "calc/number_text.h"
 #include "test_support.h"
+#include "tests/cases/cases.h"
 #include "ui/U_Tarvimo.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 
 namespace {
-
-QWidget* Control(const char* name) {
-    QWidget* control = Form2->findChild<QWidget*>(QString::fromLatin1(name));
-    if (control == nullptr) {
-        qFatal("no control %s", name);
-    }
-    return control;
-}
 
 QStringList MemoLines() {
     const QString text = Form2->Memo1->toPlainText();
@@ -45,6 +38,20 @@ bool FreeValueFieldOn() {
 }
 bool FreeValueFieldOff() {
     return !Form2->Label1->isEnabled() && !Form2->Edit1->isVisible();
+}
+
+// The resolution group's button captioned with `resolution`, the resolution it stands for.
+ui::TRadioButton* FixedChoice(int resolution) {
+    ui::TRadioButton* found = nullptr;
+    for (ui::TRadioButton* button : Form2->Panel1->findChildren<ui::TRadioButton*>()) {
+        if (button->text() == QString::number(resolution)) {
+            found = button;
+        }
+    }
+    if (found == nullptr) {
+        qFatal("no button for %d", resolution);
+    }
+    return found;
 }
 
 }  // namespace
@@ -118,38 +125,24 @@ void MainWindowTest::startsWith2400AndNothingCalculated() {
 }
 
 void MainWindowTest::listsTheQuotientsOfTheChosenResolution_data() {
-    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("resolution");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    QTest::newRow("9600") << "RadioButton4" << 24 << "4800"
-                          << "96";
-    QTest::newRow("7200") << "RadioButton5" << 29 << "3600"
-                          << "72";
-    QTest::newRow("4800") << "RadioButton1" << 24 << "2400"
-                          << "48";
-    QTest::newRow("3600") << "RadioButton2" << 27 << "1800"
-                          << "36";
-    QTest::newRow("2400") << "RadioButton3" << 23 << "1200"
-                          << "24";
-    QTest::newRow("1800") << "RadioButton6" << 24 << "900"
-                          << "18";
-    QTest::newRow("1200") << "RadioButton7" << 21 << "600"
-                          << "12";
-    QTest::newRow("600") << "RadioButton8" << 18 << "300"
-                         << "6";
-    QTest::newRow("300") << "RadioButton9" << 15 << "150"
-                         << "3";
+    for (const cases::FixedChoice& row : cases::kFixedChoices) {
+        QTest::addRow("%d", row.resolution) << row.resolution << static_cast<int>(row.count)
+                                            << FromUtf8(row.first) << FromUtf8(row.last);
+    }
 }
 
 void MainWindowTest::listsTheQuotientsOfTheChosenResolution() {
-    QFETCH(QString, choice);
+    QFETCH(int, resolution);
     QFETCH(int, count);
     QFETCH(QString, first);
     QFETCH(QString, last);
     Form2->RadioButton10->click();
     Type(Form2->Edit1, QStringLiteral("7"));  // a free value that must not count
-    Click(Control(qPrintable(choice)));
+    Click(FixedChoice(resolution));
     Click(Form2->Button1);
     const QStringList lines = MemoLines();
     QCOMPARE(lines.size(), count);
@@ -162,14 +155,12 @@ void MainWindowTest::listsTheQuotientsOfAFreeValue_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("error");
-    const QStringList of2400 = {"1200", "800", "600", "480", "400", "300", "240", "200",
-                                "160",  "150", "120", "100", "96",  "80",  "75",  "60",
-                                "50",   "48",  "40",  "32",  "30",  "25",  "24"};
-    QTest::newRow("hexadecimal 0x960 is 2400") << "0x960" << of2400 << "";
-    QTest::newRow("negative") << "-300" << QStringList{"-150", "-100", "-75", "-60", "-50",
-                                                       "-30",  "-25",  "-20", "-15", "-12",
-                                                       "-10",  "-6",   "-5",  "-4",  "-3"}
-                              << "";
+    for (const cases::DivisorList& row : cases::kDivisorLists) {
+        QTest::addRow("%s", std::string(row.name).c_str())
+            << QString::number(row.resolution) << LinesOf(row) << "";
+    }
+    QTest::newRow("hexadecimal 0x960 is 2400")
+        << "0x960" << LinesOf(cases::DivisorListOf(2400)) << "";
     QTest::newRow("zero") << "0" << QStringList(99, QStringLiteral("0")) << "";
     QTest::newRow("no integer") << "abc" << QStringList{} << "'abc' ist kein gültiger Integerwert.";
     QTest::newRow("empty") << "" << QStringList{} << "'' ist kein gültiger Integerwert.";
@@ -277,42 +268,13 @@ void MainWindowTest::printSizeRows_data() {
     QTest::addColumn<bool>("fourToThree");
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
-    const struct {
-        const char* dpi;
-        const char* pixels;
-        bool four_to_three;
-        const char* width;
-        const char* height;
-    } rows[] = {
-        {"300", "3000", false, "25,4", "16,93"},
-        {"300", "3000", true, "25,4", "19,05"},
-        {"300", "4000", false, "33,87", "22,58"},
-        {"300", "4000", true, "33,87", "25,4"},
-        {"300", "6000", false, "50,8", "33,87"},
-        {"300", "6000", true, "50,8", "38,1"},
-        {"600", "4000", true, "16,93", "12,7"},
-        {"300", "4288", false, "36,31", "24,2"},
-        {"300", "4032", true, "34,14", "25,6"},
-        {"300", "5625", false, "47,62", "31,75"},
-        {"254", "150", true, "1,5", "1,12"},
-        {"254", "250", true, "2,5", "1,88"},
-        {"254", "150", false, "1,5", "1"},
-        {"300", "375", false, "3,17", "2,12"},
-        {"72", "54", false, "1,91", "1,27"},
-        {"508", "1", false, "0,01", "0"},
-        {"9600", "1", false, "0", "0"},
-        {"9600", "1", true, "0", "0"},
-        {"-300", "3000", false, "-25,4", "-16,93"},
-        {"300", "-3000", true, "-25,4", "-19,05"},
-        {"-254", "150", true, "-1,5", "-1,12"},
-        {"300", "0", false, "0", "0"},
-        {"-300", "0", true, "0", "0"},
-        {"1", "2147483647", true, "5454608463,38", "4090956347,53"},
-        {"-1", "-2147483648", false, "5454608465,92", "3636405643,95"},
-    };
-    for (const auto& row : rows) {
-        QTest::addRow("%s dpi %s px %s", row.dpi, row.pixels, row.four_to_three ? "4:3" : "3:2")
-            << row.dpi << row.pixels << row.four_to_three << row.width << row.height;
+    for (const cases::PrintSize& row : cases::kPrintSizes) {
+        const std::string dpi(row.dpi);
+        const std::string pixels(row.pixels);
+        const std::string format(row.format);
+        QTest::addRow("%s dpi %s px %s", dpi.c_str(), pixels.c_str(), format.c_str())
+            << FromUtf8(row.dpi) << FromUtf8(row.pixels) << cases::FourToThree(row)
+            << FromUtf8(row.width) << FromUtf8(row.height);
     }
 }
 
@@ -336,27 +298,10 @@ void MainWindowTest::printSizeFailuresLeaveEverythingAsItWas_data() {
     QTest::addColumn<QString>("dpi");
     QTest::addColumn<QString>("pixels");
     QTest::addColumn<QString>("error");
-    QTest::newRow("0 dpi") << "0"
-                           << "3000"
-                           << "Gleitkommadivision durch Null.";
-    QTest::newRow("0 dpi, negative pixels") << "0"
-                                            << "-5"
-                                            << "Gleitkommadivision durch Null.";
-    QTest::newRow("0 by 0") << "0"
-                            << "0"
-                            << "Ungültige Gleitkommaoperation.";
-    QTest::newRow("both bad, DPI first") << "abc"
-                                         << "xyz"
-                                         << "'abc' ist kein gültiger Integerwert.";
-    QTest::newRow("pixels checked before dividing") << "0"
-                                                    << "abc"
-                                                    << "'abc' ist kein gültiger Integerwert.";
-    QTest::newRow("pixels empty") << "300"
-                                  << ""
-                                  << "'' ist kein gültiger Integerwert.";
-    QTest::newRow("DPI empty") << ""
-                               << "3000"
-                               << "'' ist kein gültiger Integerwert.";
+    for (const cases::PrintSizeFailure& row : cases::kPrintSizeFailures) {
+        QTest::addRow("%s", std::string(row.name).c_str())
+            << FromUtf8(row.dpi) << FromUtf8(row.pixels) << FromUtf8(row.shown);
+    }
 }
 
 void MainWindowTest::printSizeFailuresLeaveEverythingAsItWas() {
@@ -408,14 +353,14 @@ void MainWindowTest::tabVisitsTheStopsInOrder() {
     if (freeValue) {
         Click(Form2->RadioButton10);
     }
-    Control(qPrintable(stops.first()))->setFocus(Qt::TabFocusReason);
+    Control(stops.first())->setFocus(Qt::TabFocusReason);
     QStringList forward;
     for (int i = 0; i <= stops.size(); ++i) {
         forward << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(forward, stops + QStringList{stops.first()});  // and round again
-    Control(qPrintable(stops.first()))->setFocus(Qt::TabFocusReason);
+    Control(stops.first())->setFocus(Qt::TabFocusReason);
     QStringList backward;
     for (int i = 0; i <= stops.size(); ++i) {
         backward << QApplication::focusWidget()->objectName();
@@ -509,34 +454,18 @@ void MainWindowTest::endeEndsTheProgram() {
 void MainWindowTest::screenReadersFindEveryControlByItsGermanName_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("spoken");
-    const struct {
-        const char* name;
-        const char* spoken;
-    } rows[] = {
-        {"Edit1", "Freier Wert in DPI:"},
-        {"Edit2", "DPI-Wert eingeben:"},
-        {"Edit3", "Pixelzahl der längeren Bildseite:"},
-        {"Memo1", "Mögliche Drucker-DPI-Werte:"},
-        {"Button1", "Werte berechnen"},
-        {"Button2", "Ausdruckgröße berechnen:"},
-        {"Button3", "Ende"},
-        {"Button4", "Info"},
-        {"RadioButton3", "2400"},
-        {"RadioButton10", "freier Wert"},
-        {"RadioButton11", "4 : 3 (Kompakt oder 4/3)"},
-        {"Label7", "noch nicht berechnet"},
-        {"Label8", "noch nicht berechnet"},
-    };
-    for (const auto& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromUtf8(row.spoken);
+    for (const cases::Control& row : cases::kControls) {
+        if (row.window == "Form2") {
+            QTest::addRow("%s", std::string(row.control).c_str())
+                << FromUtf8(row.control) << FromUtf8(row.name);
+        }
     }
 }
 
 void MainWindowTest::screenReadersFindEveryControlByItsGermanName() {
     QFETCH(QString, name);
     QFETCH(QString, spoken);
-    QAccessibleInterface* control =
-        QAccessible::queryAccessibleInterface(Control(qPrintable(name)));
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Control(name));
     QVERIFY(control != nullptr);
     QCOMPARE(control->text(QAccessible::Name), spoken);
 }

@@ -11,8 +11,14 @@
 #include <QAccessibleInterface>
 #include <QAccessibleTextInterface>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+
 #include "calc/number_text.h"
 #include "test_support.h"
+#include "tests/cases/cases.h"
 #include "ui/U_Tarvimo.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
@@ -27,12 +33,36 @@ QAccessibleInterface* Accessible(QWidget* control) {
     return accessible;
 }
 
-QWidget* Control(QWidget* window, const QString& name) {
-    QWidget* control = window->findChild<QWidget*>(name);
-    if (control == nullptr) {
-        qFatal("no control %s", qPrintable(name));
+QWidget* Window(std::string_view name) {
+    return name == "Form1" ? static_cast<QWidget*>(Form1) : Form2;
+}
+
+// A kind of control of the table, in the toolkit's terms.
+QAccessible::Role Role(std::string_view kind) {
+    if (kind == "group") {
+        return QAccessible::Grouping;
     }
-    return control;
+    if (kind == "radio button") {
+        return QAccessible::RadioButton;
+    }
+    if (kind == "push button") {
+        return QAccessible::Button;
+    }
+    if (kind == "label") {
+        return QAccessible::StaticText;
+    }
+    return QAccessible::EditableText;  // the one kind left, "text field"
+}
+
+// The name the table gives the control `control` of `window`.
+QString SpokenName(std::string_view window, std::string_view control) {
+    const auto row = std::find_if(
+        std::begin(cases::kControls), std::end(cases::kControls),
+        [&](const cases::Control& c) { return c.window == window && c.control == control; });
+    if (row == std::end(cases::kControls)) {
+        qFatal("no control %s in the table", std::string(control).c_str());
+    }
+    return FromUtf8(row->name);
 }
 
 // Invokes the action a screen reader names `action` (press, toggle), as AT-SPI's doAction
@@ -85,39 +115,31 @@ void AccessibilityTest::cleanup() {
 }
 
 void AccessibilityTest::controlsHaveTheirRolesNamesAndStates_data() {
+    QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("checked");
-    QTest::newRow("2400, chosen at start")
-        << "RadioButton3" << QAccessible::RadioButton << "2400" << true << true;
-    QTest::newRow("9600") << "RadioButton4" << QAccessible::RadioButton << "9600" << true << false;
-    QTest::newRow("freier Wert")
-        << "RadioButton10" << QAccessible::RadioButton << "freier Wert" << true << false;
-    QTest::newRow("the free value's label, greyed")
-        << "Label1" << QAccessible::StaticText << "Freier Wert in DPI:" << false << false;
-    QTest::newRow("Werte berechnen")
-        << "Button1" << QAccessible::Button << "Werte berechnen" << true << false;
-    QTest::newRow("the result list, named by its label") << "Memo1" << QAccessible::EditableText
-                                                         << "Mögliche Drucker-DPI-Werte:" << true
-                                                         << false;
-    QTest::newRow("the DPI field, named by its label")
-        << "Edit2" << QAccessible::EditableText << "DPI-Wert eingeben:" << true << false;
-    QTest::newRow("3 : 2, chosen at start")
-        << "RadioButton12" << QAccessible::RadioButton << "3 : 2 (DSLR)" << true << true;
-    QTest::newRow("a result, not yet computed")
-        << "Label7" << QAccessible::StaticText << "noch nicht berechnet" << true << false;
-    QTest::newRow("Ende") << "Button3" << QAccessible::Button << "Ende" << true << false;
+    // At start every control is enabled and none checked, but for these.
+    const QStringList checked = {"Form2 RadioButton3", "Form2 RadioButton12"};
+    const QStringList greyed = {"Form2 Label1"};
+    for (const cases::Control& row : cases::kControls) {
+        const QString tag = FromUtf8(row.window) + u' ' + FromUtf8(row.control);
+        QTest::newRow(qPrintable(tag))
+            << FromUtf8(row.window) << FromUtf8(row.control) << Role(row.kind) << FromUtf8(row.name)
+            << !greyed.contains(tag) << checked.contains(tag);
+    }
 }
 
 void AccessibilityTest::controlsHaveTheirRolesNamesAndStates() {
+    QFETCH(QString, window);
     QFETCH(QString, control);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     QFETCH(bool, enabled);
     QFETCH(bool, checked);
-    QAccessibleInterface* accessible = Accessible(Control(Form2, control));
+    QAccessibleInterface* accessible = Accessible(Control(control, Window(window.toStdString())));
     QCOMPARE(accessible->role(), role);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(!accessible->state().disabled, enabled);
@@ -131,16 +153,14 @@ void AccessibilityTest::theFreeValueComesWithItsChoice() {
     QVERIFY(!Accessible(Form2->RadioButton3)->state().checked);
     QVERIFY(!Accessible(Form2->Label1)->state().disabled);
     QVERIFY(!Accessible(Form2->Edit1)->state().invisible);
-    QCOMPARE(Accessible(Form2->Edit1)->text(QAccessible::Name),
-             QStringLiteral("Freier Wert in DPI:"));
+    QCOMPARE(Accessible(Form2->Edit1)->text(QAccessible::Name), SpokenName("Form2", "Edit1"));
 }
 
 void AccessibilityTest::pressingWerteBerechnenListsTheQuotients() {
     QVERIFY(Invoke(Form2->RadioButton9, QAccessibleActionInterface::toggleAction()));  // 300
     QVERIFY(Invoke(Form2->Button1, QAccessibleActionInterface::pressAction()));
     WAIT_COMPARE(AllText(Form2->Memo1).split(u'\n', Qt::SkipEmptyParts),
-                 QStringList({"150", "100", "75", "60", "50", "30", "25", "20", "15", "12", "10",
-                              "6", "5", "4", "3"}));
+                 LinesOf(cases::DivisorListOf(300)));
 }
 
 void AccessibilityTest::typedValuesGiveThePrintSize() {
@@ -161,9 +181,9 @@ void AccessibilityTest::infoOpensAndItsOkCloses() {
     QAccessibleInterface* info = Accessible(Form1);
     QCOMPARE(info->role(), QAccessible::Window);
     QCOMPARE(info->text(QAccessible::Name), QStringLiteral("Form1"));
-    QCOMPARE(Accessible(Control(Form1, "Label1"))->text(QAccessible::Name),
-             QStringLiteral("Tarvimo 1.0"));
-    QVERIFY(Invoke(Control(Form1, "Button1"), QAccessibleActionInterface::pressAction()));
+    QCOMPARE(Accessible(Control("Label1", Form1))->text(QAccessible::Name),
+             SpokenName("Form1", "Label1"));
+    QVERIFY(Invoke(Control("Button1", Form1), QAccessibleActionInterface::pressAction()));
     WAIT_VERIFY(!Form1->isVisible());
 }
 

@@ -13,12 +13,12 @@
 #endif
 
 #include <QFontInfo>
-#include <QOperatingSystemVersion>
-#include <QStyle>
 #include <QGroupBox>
+#include <QOperatingSystemVersion>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
@@ -40,14 +40,6 @@ bool FaceDrawnAsDesigned() {
 #else
     return true;
 #endif
-}
-
-QWidget* Control(const char* name) {
-    QWidget* control = Form2->findChild<QWidget*>(QString::fromLatin1(name));
-    if (control == nullptr) {
-        qFatal("no control %s", name);
-    }
-    return control;
 }
 
 QString CaptionOf(const QWidget* control) {
@@ -72,22 +64,80 @@ QList<QWidget*> Controls(const QWidget* window) {
         QStringLiteral("^(Panel|Button|Label|RadioGroup|RadioButton|Edit|Memo)\\d+$")));
 }
 
+// A button as it draws itself, with its text and without it.
+struct Drawing {
+    explicit Drawing(QAbstractButton* button) {
+        const QString text = button->text();
+        with_text = button->grab().toImage();
+        button->setText(QString());
+        without_text = button->grab().toImage();
+        button->setText(text);
+    }
+
+    // Where the text lies: the box of the pixels, in device pixels, that it changes.
+    QRect Ink() const {
+        QRect ink;
+        for (int y = 0; y < with_text.height(); ++y) {
+            for (int x = 0; x < with_text.width(); ++x) {
+                if (with_text.pixel(x, y) != without_text.pixel(x, y)) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return ink;
+    }
+
+    // The columns of a push button's face, between its bevels: along the middle row of the
+    // button without its text, as far out from the middle as the face's colour goes.
+    QRect Face() const {
+        const int y = without_text.height() / 2;
+        const int middle = without_text.width() / 2;
+        const QRgb face = without_text.pixel(middle, y);
+        int left = middle;
+        while (left > 0 && without_text.pixel(left - 1, y) == face) {
+            --left;
+        }
+        int right = middle;
+        while (right + 1 < without_text.width() && without_text.pixel(right + 1, y) == face) {
+            ++right;
+        }
+        return QRect(QPoint(left, 0), QPoint(right, without_text.height() - 1));
+    }
+
+    QImage with_text;
+    QImage without_text;
+};
+
+// Whether `button` shows its text whole, measured on what it draws rather than on the style's
+// room for the text, which the layout itself is computed from: the text's ink must be exactly
+// as large as that of the same text on a button of the same kind with room to spare, and on a
+// push button it must lie between the bevels. The roomier button is larger by an even number
+// of pixels that scales to whole device pixels, so that its text, centred or set at the left,
+// falls on the device pixels in the same way.
+bool TextDrawnWhole(QAbstractButton* button) {
+    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    QAbstractButton* const roomy =
+        radio ? static_cast<QAbstractButton*>(
+                    new ui::TRadioButton(button->parentWidget(), {}, button->text()))
+              : new ui::TButton(button->parentWidget(), {}, button->text());
+    roomy->resize(button->size() + QSize(40, 40));
+    const QRect whole = Drawing(roomy).Ink();
+    delete roomy;
+    const Drawing drawing(button);
+    const QRect ink = drawing.Ink();
+    return !whole.isEmpty() && ink.size() == whole.size() &&
+           (radio || drawing.Face().contains(ink));
+}
+
 // Where a control's text would not show whole: a description, or nothing.
-QString CutText(const QWidget* control) {
+QString CutText(QWidget* control) {
     const QFontMetrics metrics = control->fontMetrics();
     const auto fits = [&](const QString& text, const QRect& room) {
         return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
     };
     const QString name = control->objectName();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const auto element = qobject_cast<const QRadioButton*>(button) != nullptr
-                                 ? QStyle::SE_RadioButtonContents
-                                 : QStyle::SE_PushButtonContents;
-        const QRect room = button->style()->subElementRect(element, &option, button);
-        return fits(button->text(), room) ? QString() : name + ": " + button->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        return TextDrawnWhole(button) ? QString() : name + ": " + button->text();
     }
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         return fits(label->text(), label->contentsRect()) ? QString() : name + ": " + label->text();
@@ -229,7 +279,7 @@ void LayoutTest::controlsStandWhereTheLayoutPutsThem() {
     QFETCH(QString, parent);
     QFETCH(QRect, design);
     QFETCH(QString, caption);
-    QWidget* control = Control(qPrintable(name));
+    QWidget* control = Control(name);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(CaptionOf(control), caption);
     const QRect at = control->geometry();
@@ -248,9 +298,13 @@ void LayoutTest::noTextIsCutOff_data() {
 
 void LayoutTest::noTextIsCutOff() {
     QFETCH(QString, window);
+    QWidget* const form = window == "Form2" ? static_cast<QWidget*>(Form2) : Form1;
+    // A focused control also draws its focus frame around the text.
+    if (QWidget* focused = form->focusWidget()) {
+        focused->clearFocus();
+    }
     QStringList cut;
-    for (const QWidget* control :
-         Controls(window == "Form2" ? static_cast<QWidget*>(Form2) : Form1)) {
+    for (QWidget* control : Controls(form)) {
         if (const QString text = CutText(control); !text.isEmpty()) {
             cut << text;
         }

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -56,12 +57,38 @@ std::optional<std::int32_t> Integer(const QString& text) {
     return calc::oracle::StrToIntModel(text.toStdString());
 }
 
-// The lines of the divisor list: the exact quotients by 2 to 100, in order.
+// The primes up to 100: every divisor from 2 to 100 is a product of them.
+constexpr std::int64_t kPrimes[] = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
+                                    43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
+
+// The lines of the divisor list: the quotients by the numbers from 2 to 100 that divide the
+// resolution, the smallest divisor first. Worked out from the resolution's prime factors, not
+// by trying each number as the program does: the divisors are the products of its prime
+// factors, each taken at most as often as the resolution has it.
 QString DivisorLines(std::int32_t resolution) {
+    if (resolution == 0) {
+        return QStringList(99, QStringLiteral("0")).join(u'\n');  // every number divides 0
+    }
+    std::int64_t rest = resolution < 0 ? -std::int64_t{resolution} : std::int64_t{resolution};
+    std::vector<std::int64_t> divisors = {1};
+    for (const std::int64_t prime : kPrimes) {
+        const std::size_t without_prime = divisors.size();
+        std::int64_t power = 1;
+        while (rest % prime == 0) {
+            rest /= prime;
+            power *= prime;
+            for (std::size_t i = 0; i < without_prime; ++i) {
+                if (divisors[i] * power <= 100) {
+                    divisors.push_back(divisors[i] * power);
+                }
+            }
+        }
+    }
+    std::sort(divisors.begin(), divisors.end());
     QStringList lines;
-    for (std::int32_t n = 2; n <= 100; ++n) {
-        if (resolution % n == 0) {
-            lines << QString::number(resolution / n);
+    for (const std::int64_t divisor : divisors) {
+        if (divisor > 1) {
+            lines << QString::number(resolution / divisor);
         }
     }
     return lines.join(u'\n');

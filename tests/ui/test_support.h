@@ -1,7 +1,8 @@
 #pragma once
 
 // What the window tests share: a main function that creates the application object, waits
-// for what the event loop brings about, and a stand-in for the modal error box that records
+// for what the event loop brings about, the controls found by their names, the shared cases
+// (tests/cases) in the toolkit's types, and a stand-in for the modal error box that records
 // what it would show.
 
 #include <QMessageBox>
@@ -11,8 +12,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <string_view>
 #include <vector>
 
+#include "tests/cases/cases.h"
 #include "ui/U_Tarvimo.h"
 #include "ui/Unit1.h"
 #include "ui/application.h"
@@ -44,6 +47,29 @@ void WaitUntil(Condition condition) {
         WaitUntil([&] { return (condition); }); \
         QVERIFY(condition);                     \
     } while (false)
+
+// The control named `name` of `window`; the test ends where it has none.
+inline QWidget* Control(const QString& name, const QWidget* window = Form2) {
+    QWidget* control = window->findChild<QWidget*>(name);
+    if (control == nullptr) {
+        qFatal("no control %s", qPrintable(name));
+    }
+    return control;
+}
+
+// A text of the shared cases (tests/cases), which are UTF-8.
+inline QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The lines of a divisor list of the shared cases.
+inline QStringList LinesOf(const cases::DivisorList& list) {
+    QStringList lines;
+    for (const std::string& line : cases::Lines(list)) {
+        lines << QString::fromStdString(line);
+    }
+    return lines;
+}
 
 // Creates the two windows as start-up does and shows the main window; true once it is active.
 inline bool StartWindows() {

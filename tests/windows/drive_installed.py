@@ -38,7 +38,7 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "scripts", "lib"))
 
-from tarvimo import controls, processes, wine  # noqa: E402
+from tarvimo import cases, controls, processes, wine  # noqa: E402
 from tarvimo.checks import TIMEOUT, CheckFailed, check_equal, wait_for  # noqa: E402
 from tarvimo.facts import CAPTION, TITLE  # noqa: E402
 from collections import namedtuple  # noqa: E402
@@ -50,16 +50,9 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvi
 INSTALLED_FILES = {"P_Tarvimo.exe", "LICENSE.txt", "COPYING.txt", "Deinstallieren.exe"}
 SHORTCUT = "ProgramData/Microsoft/Windows/Start Menu/Programs/P_tarvimo.lnk"
 
-# DPI text, pixel text, and what the error box must say for them.
-ERRORS = [
-    ("abc", "3000", "'abc' ist kein gültiger Integerwert."),
-    ("0", "3000", "Gleitkommadivision durch Null."),
-    ("0", "0", "Ungültige Gleitkommaoperation."),
-]
-
-DIVISORS_OF_2400 = [
-    "1200", "800", "600", "480", "400", "300", "240", "200", "160", "150", "120", "100",
-    "96", "80", "75", "60", "50", "48", "40", "32", "30", "25", "24"]
+# The print size failures shown through the installed program, by their names in the shared
+# cases: a conversion error and both arithmetic faults.
+SHOWN_FAILURES = ("DPI no integer", "0 dpi", "0 by 0")
 
 
 class Session(wine.Session):
@@ -269,20 +262,22 @@ def check_gone(session, files_before):
 def drive(window, separator):
     """Computes and fails through the real window, and checks what it shows."""
     window.click("Button1")  # "Werte berechnen" for 2400, the resolution at start
-    check_equal("the divisor list of 2400", window.copy_from("Memo1").split(), DIVISORS_OF_2400)
+    check_equal("the divisor list of 2400", window.copy_from("Memo1").split(),
+                cases.divisor_list(2400))
 
-    for dpi, pixels, message in ERRORS:
-        window.type_into("Edit2", dpi)
-        window.type_into("Edit3", pixels)
+    failures = {failure.name: failure for failure in cases.print_size_failures()}
+    for failure in (failures[name] for name in SHOWN_FAILURES):
+        window.type_into("Edit2", failure.dpi)
+        window.type_into("Edit3", failure.pixels)
         window.click("Button2")
-        check_equal(f"the error box for {dpi!r} DPI and {pixels!r} pixels", window.error_box(),
-                    [CAPTION, message, "OK"])
+        check_equal(f"the error box for {failure.dpi!r} DPI and {failure.pixels!r} pixels",
+                    window.error_box(), [CAPTION, failure.shown, "OK"])
 
     window.type_into("Edit2", "300")
     window.type_into("Edit3", "3000")
     window.click("Button2")
-    wait_for(f"the print size 25{separator}4 x 16{separator}93",
-             lambda: window.shown_labels(f"25{separator}4", f"16{separator}93"))
+    width, height = cases.print_size("300", "3000", "3:2", separator)
+    wait_for(f"the print size {width} x {height}", lambda: window.shown_labels(width, height))
 
 
 def end_by(window, program, way):
@@ -361,11 +356,11 @@ def scenario(args, case):
         later = case.decimal_later
         if later is not None:
             session.probe(args.probe, "decimal", later)
-            if not window.shown_labels("25.4", "16.93"):
+            if not window.shown_labels(*cases.print_size("300", "3000", "3:2", ".")):
                 raise CheckFailed("the labels changed before they were computed again")
             window.click("Button2")
-            wait_for(f"the print size with {later}",
-                     lambda: window.shown_labels(f"25{later}4", f"16{later}93"))
+            wait_for(f"the print size with {later}", lambda: window.shown_labels(
+                *cases.print_size("300", "3000", "3:2", later)))
         end_by(window, program, "Ende")
 
         program = session.start(PROGRAM)

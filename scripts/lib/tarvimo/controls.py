@@ -1,12 +1,14 @@
 """The controls that a screen reader finds in the program's two windows, as the program
 shows them when it starts and when its info window is opened: one table for every system.
 The end-to-end tests compare it with what the accessibility bus gives on Linux (AT-SPI) and
-what UI Automation gives on Windows, each kind in that system's own terms.
+what UI Automation gives on Windows, each kind in that system's own terms; the window tests
+read the same table (tests/cases/controls.inc) to check the names inside the program.
 
 Each row: (window title, kind, name). A control's parent is its window. Only shown controls
 are listed (the free-value field itself shows once "freier Wert" is chosen), and only those with a
 name: the panes that merely hold others, and scroll bars, are no controls of their own."""
 
+from tarvimo import cases
 from tarvimo.facts import TITLE
 
 WINDOW, GROUP, RADIO, BUTTON, LABEL, TEXT = ("window", "group", "radio button", "push button",
@@ -21,36 +23,13 @@ UIA_CONTROL_TYPES = {WINDOW: 50032, GROUP: 50026, RADIO: 50013, BUTTON: 50000, L
                      TEXT: 50004}
 
 INFO = "Form1"
-NOT_YET = "noch nicht berechnet"
+# The windows' titles, by the names of their objects in the table.
+TITLES = {"Form2": TITLE, "Form1": INFO}
 
 CONTROLS = [
-    (TITLE, WINDOW, TITLE),
-    (TITLE, GROUP, "Druckerauflösung in DPI"),
-    *((TITLE, RADIO, dpi) for dpi in ("9600", "7200", "4800", "3600", "2400", "1800", "1200",
-                                      "600", "300", "freier Wert")),
-    (TITLE, LABEL, "Freier Wert in DPI:"),  # greyed until "freier Wert" is chosen
-    (TITLE, BUTTON, "Werte berechnen"),
-    (TITLE, LABEL, "Mögliche Drucker-DPI-Werte:"),
-    (TITLE, TEXT, "Mögliche Drucker-DPI-Werte:"),
-    (TITLE, LABEL, "DPI-Wert eingeben:"),
-    (TITLE, TEXT, "DPI-Wert eingeben:"),
-    (TITLE, LABEL, "Pixelzahl der längeren Bildseite:"),
-    (TITLE, TEXT, "Pixelzahl der längeren Bildseite:"),
-    (TITLE, GROUP, "Format / Ratio"),
-    (TITLE, RADIO, "4 : 3 (Kompakt oder 4/3)"),
-    (TITLE, RADIO, "3 : 2 (DSLR)"),
-    (TITLE, BUTTON, "Ausdruckgröße berechnen:"),
-    (TITLE, LABEL, "Breite (in cm):"),
-    (TITLE, LABEL, NOT_YET),
-    (TITLE, LABEL, "Höhe (in cm):"),
-    (TITLE, LABEL, NOT_YET),
-    (TITLE, BUTTON, "Ende"),
-    (TITLE, BUTTON, "Info"),
-    (INFO, WINDOW, INFO),
-    (INFO, LABEL, "Tarvimo 1.0"),
-    (INFO, LABEL, "Berechnet, welche Bildauflösungen ohne Rest in die Druckerauflösung"),
-    (INFO, LABEL, "passen, und wie groß ein Foto bei gegebener Auflösung gedruckt wird."),
-    (INFO, BUTTON, "OK"),
+    *((title, WINDOW, title) for title in TITLES.values()),
+    *((TITLES[row.window], row.kind, row.name) for row in cases.controls()
+      if row.at_start == "shown"),
 ]
 
 

@@ -1,0 +1,74 @@
+"""The cases that more than one layer of the tests runs, read from tests/cases, where each set
+is written once for the C++ tests and for the end-to-end drivers alike: one row a line, as a
+C++ initialiser of strings and integers, which reads as a tuple here."""
+
+import ast
+import collections
+import functools
+import os
+
+FOLDER = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__))))), "tests", "cases")
+
+PrintSize = collections.namedtuple("PrintSize", "dpi pixels format width height shows")
+PrintSizeFailure = collections.namedtuple("PrintSizeFailure",
+                                          "name dpi pixels kind message shown")
+DivisorList = collections.namedtuple("DivisorList", "name resolution lines")
+Control = collections.namedtuple("Control", "window control kind name at_start")
+
+
+@functools.cache
+def rows(name):
+    """The rows of tests/cases/<name>.inc as tuples; a ValueError names a line that is no
+    row."""
+    path = os.path.join(FOLDER, f"{name}.inc")
+    found = []
+    with open(path, encoding="utf-8") as file:
+        for number, line in enumerate(file, 1):
+            line = line.strip()
+            if not line or line.startswith("//"):
+                continue
+            if not (line.startswith("{") and line.endswith("},")):
+                raise ValueError(f"{path}:{number}: no row: {line}")
+            row = ast.literal_eval(f"({line[1:-2]},)")
+            if not all(isinstance(value, (str, int)) for value in row):
+                raise ValueError(f"{path}:{number}: a row holds strings and integers only")
+            found.append(row)
+    return found
+
+
+def print_sizes():
+    return [PrintSize(*row) for row in rows("print_sizes")]
+
+
+def print_size(dpi, pixels, aspect, separator=","):
+    """(width, height) shown for these texts, with `separator` as the decimal symbol."""
+    for row in print_sizes():
+        if (row.dpi, row.pixels, row.format) == (dpi, pixels, aspect):
+            return row.width.replace(",", separator), row.height.replace(",", separator)
+    raise KeyError(f"no print size of {dpi} dpi, {pixels} px, {aspect}")
+
+
+def print_size_failures():
+    return [PrintSizeFailure(*row) for row in rows("print_size_failures")]
+
+
+def print_size_failure(dpi, pixels):
+    """The text of the error box for these texts."""
+    for row in print_size_failures():
+        if (row.dpi, row.pixels) == (dpi, pixels):
+            return row.shown
+    raise KeyError(f"no failure of {dpi!r} dpi, {pixels!r} px")
+
+
+def divisor_list(resolution):
+    """The lines of the divisor list of `resolution`."""
+    for row in rows("divisor_lists"):
+        found = DivisorList(*row)
+        if found.resolution == resolution:
+            return found.lines.split()
+    raise KeyError(f"no divisor list of {resolution}")
+
+
+def controls():
+    return [Control(*row) for row in rows("controls")]
