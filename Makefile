@@ -124,24 +124,24 @@ package-test:
 	JOBS=$(JOBS) scripts/check/package-test $(from_work_tree)
 
 # The program for 64-bit Windows, cross-built in a fresh Debian 13 root whatever this machine
-# is (scripts/setup/in-windows-root), against the toolkit built for Windows from that root's
+# is (scripts/setup/in-root windows), against the toolkit built for Windows from that root's
 # own source (built once, then cached; see scripts/setup/windows-qt): build/windows/ gets
 # tarvimo-<version>-win64.zip and tarvimo-<version>-win64-setup.exe.
 windows:
 	@scripts/setup/install-deps roots
-	JOBS=$(JOBS) scripts/setup/in-windows-root scripts/make/windows windows
+	JOBS=$(JOBS) scripts/setup/in-root windows scripts/make/windows windows
 
 # The calculation and window tests built for Windows and run under Wine in the same root, then
 # the installer, the program and the uninstaller end to end.
 test-windows:
 	@scripts/setup/install-deps roots
-	JOBS=$(JOBS) scripts/setup/in-windows-root sh -c \
+	JOBS=$(JOBS) scripts/setup/in-root windows sh -c \
 	    'scripts/make/windows windows-check && scripts/check/test-windows build/windows-check'
 
 # Start-up time of the Windows program under Wine.
 bench-windows:
 	@scripts/setup/install-deps roots
-	JOBS=$(JOBS) scripts/setup/in-windows-root sh -c \
+	JOBS=$(JOBS) scripts/setup/in-root windows sh -c \
 	    'scripts/make/windows windows-check && bench/startup/windows_startup_bench build/windows-check'
 
 .PHONY: release release-check
