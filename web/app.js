@@ -56,13 +56,19 @@ function showError(text) {
   errorBox.showModal();
   $("ErrorBox-OK").focus();
 }
-$("ErrorBox-OK").addEventListener("click", () => errorBox.close());
-errorBox.addEventListener("close", () => {
+// At once when "OK" closes the box, so that what is typed next lands where it was; after
+// Escape, when the box reports that it closed.
+function restoreFocusAfterError() {
   if (focusBeforeError && focusBeforeError.isConnected) {
     focusBeforeError.focus();
   }
   focusBeforeError = null;
+}
+$("ErrorBox-OK").addEventListener("click", () => {
+  errorBox.close();
+  restoreFocusAfterError();
 });
+errorBox.addEventListener("close", restoreFocusAfterError);
 
 // An answer of calc/: "V" and its lines, or "E" and the error box's text. Gives the lines,
 // or null after showing the error.

@@ -1,0 +1,269 @@
+// One way to drive the page in each browser engine, all from Debian's packages: Chromium
+// through its DevTools protocol and Firefox through WebDriver BiDi (both with puppeteer-core),
+// WebKitGTK through its WebDriver server (WebKitWebDriver, with selenium-webdriver). Each
+// driver offers the same few operations, so that every scenario runs unchanged in each.
+
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import puppeteer from "puppeteer-core";
+import { Builder, By, Key } from "selenium-webdriver";
+
+// Chromium as root on a machine without a network.
+const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking",
+                       "--disable-component-update", "--disable-sync", "--no-first-run",
+                       "--disable-gpu", "--lang=de-DE", "--accept-lang=de-DE"];
+
+async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on("error", reject);
+  });
+}
+
+// --- puppeteer-core: Chromium (CDP) and Firefox (WebDriver BiDi) ---------------------------
+
+class PuppeteerDriver {
+  constructor(engine, browser) {
+    this.engine = engine;
+    this.browser = browser;
+    this.page = null;
+  }
+
+  async version() {
+    return this.browser.version();
+  }
+
+  async open(url, { width = 1024, height = 768 } = {}) {
+    if (this.context) {
+      await this.context.close();
+    }
+    // A fresh context each time: no service worker, cache or state of an earlier page.
+    this.context = await this.browser.createBrowserContext();
+    this.page = await this.context.newPage();
+    await this.page.setViewport({ width, height });
+    await this.page.goto(url, { waitUntil: "load" });
+    await this.page.waitForFunction("document.documentElement.dataset.ready === 'true'");
+  }
+
+  async size(width, height) {
+    await this.page.setViewport({ width, height });
+  }
+
+  async js(expression) {
+    return this.page.evaluate(`(${expression})`);
+  }
+
+  async click(id) {
+    await this.page.click(`#${id}`);
+  }
+
+  // A click at a point of the page (CSS pixels from the top-left corner of the viewport).
+  async clickAt(x, y) {
+    await this.page.mouse.click(x, y);
+  }
+
+  async type(text) {
+    await this.page.keyboard.type(text);
+  }
+
+  // "Tab", "Shift+Tab", "Enter", "Escape", "Space", "ArrowDown"...
+  async key(name) {
+    const keys = name.split("+").map((k) => (k === "Space" ? " " : k));
+    for (const k of keys.slice(0, -1)) await this.page.keyboard.down(k);
+    await this.page.keyboard.press(keys[keys.length - 1]);
+    for (const k of keys.slice(0, -1).reverse()) await this.page.keyboard.up(k);
+  }
+
+  async screenshot(file) {
+    await this.page.screenshot({ path: file, fullPage: true });
+  }
+
+  // How many nodes of the engine's accessibility tree have this role and name.
+  async countAccessible(role, name) {
+    const handles = await this.page.$$(`aria/${name}[role="${role}"]`);
+    const count = handles.length;
+    await Promise.all(handles.map((handle) => handle.dispose()));
+    return count;
+  }
+
+  async close() {
+    await this.browser.close();
+  }
+}
+
+// Chromium's whole accessibility tree, the (role, name) of each node that it does not ignore,
+// through its DevTools protocol. Chromium leaves a label element out of the tree and keeps
+// its text: that text, under a label, counts as the label ("LabelText").
+async function chromiumTree(page) {
+  const session = await page.createCDPSession();
+  const { nodes } = await session.send("Accessibility.getFullAXTree");
+  await session.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  return nodes.filter((node) => !node.ignored).map((node) => {
+    const role = node.role?.value ?? "";
+    const parent = byId.get(node.parentId)?.role?.value;
+    return { role: role === "StaticText" && parent === "LabelText" ? "LabelText" : role,
+             name: node.name?.value ?? "" };
+  });
+}
+
+// --- selenium-webdriver: WebKitGTK through WebKitWebDriver ---------------------------------
+
+const SELENIUM_KEYS = { Tab: Key.TAB, Enter: Key.ENTER, Escape: Key.ESCAPE, Space: Key.SPACE,
+                        Shift: Key.SHIFT, ArrowDown: Key.ARROW_DOWN, ArrowUp: Key.ARROW_UP };
+
+class SeleniumDriver {
+  constructor(engine, driver, server) {
+    this.engine = engine;
+    this.driver = driver;
+    this.server = server;
+  }
+
+  async version() {
+    const capabilities = await this.driver.getCapabilities();
+    return `${capabilities.getBrowserName()} ${capabilities.getBrowserVersion()}`;
+  }
+
+  async open(url, { width = 1024, height = 768 } = {}) {
+    await this.size(width, height);
+    // A fresh start of the page: the service worker and its cache of an earlier visit go.
+    await this.driver.get("about:blank");
+    await this.driver.get(url);
+    await this.driver.wait(async () =>
+      this.driver.executeScript("return document.documentElement.dataset.ready === 'true'"),
+    10000);
+  }
+
+  // The viewport's size, by the window's size less its frame.
+  async size(width, height) {
+    const window = this.driver.manage().window();
+    await window.setRect({ width, height });
+    const inner = await this.driver.executeScript("return [innerWidth, innerHeight]");
+    if (inner[0] !== width || inner[1] !== height) {
+      await window.setRect({ width: 2 * width - inner[0], height: 2 * height - inner[1] });
+    }
+  }
+
+  async js(expression) {
+    return this.driver.executeScript(`return (${expression});`);
+  }
+
+  async click(id) {
+    await this.driver.findElement(By.id(id)).click();
+  }
+
+  async clickAt(x, y) {
+    const body = await this.driver.findElement(By.css("body"));
+    const rect = await body.getRect();
+    await this.driver.actions({ async: true })
+      .move({ origin: body, x: Math.round(x - rect.x - rect.width / 2), y: Math.round(y - rect.y - rect.height / 2) })
+      .click().perform();
+  }
+
+  async type(text) {
+    await this.driver.actions({ async: true }).sendKeys(text).perform();
+  }
+
+  async key(name) {
+    const keys = name.split("+").map((k) => SELENIUM_KEYS[k] ?? k);
+    let actions = this.driver.actions({ async: true });
+    for (const k of keys.slice(0, -1)) actions = actions.keyDown(k);
+    actions = actions.sendKeys(keys[keys.length - 1]);
+    for (const k of keys.slice(0, -1).reverse()) actions = actions.keyUp(k);
+    await actions.perform();
+  }
+
+  async screenshot(file) {
+    fs.writeFileSync(file, Buffer.from(await this.driver.takeScreenshot(), "base64"));
+  }
+
+  // WebDriver's computed role and label of every element in the page's windows.
+  async computedRolesAndNames() {
+    const elements = await this.driver.findElements(
+      By.css("#Form2, #Form2 *, #Form1, #Form1 *"));
+    const found = [];
+    for (const element of elements) {
+      if (!(await element.isDisplayed().catch(() => false))) continue;
+      const role = await element.getAriaRole().catch(() => "");
+      const name = await element.getAccessibleName().catch(() => "");
+      const id = await element.getAttribute("id");
+      found.push({ id, role, name });
+    }
+    return found;
+  }
+
+  async countAccessible(role, name) {
+    return (await this.computedRolesAndNames())
+      .filter((node) => node.role === role && node.name === name).length;
+  }
+
+  async close() {
+    await this.driver.quit().catch(() => {});
+    this.server.kill();
+  }
+}
+
+async function waitForPort(port, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  while (Date.now() < deadline) {
+    const ok = await new Promise((resolve) => {
+      const socket = net.connect(port, "127.0.0.1", () => { socket.end(); resolve(true); });
+      socket.on("error", () => resolve(false));
+    });
+    if (ok) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`nothing listens on port ${port} after ${seconds} s`);
+}
+
+function findMiniBrowser() {
+  for (const folder of ["/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib"]) {
+    for (const api of ["webkitgtk-6.0", "webkit2gtk-4.1", "webkit2gtk-4.0"]) {
+      const binary = `${folder}/${api}/MiniBrowser`;
+      if (fs.existsSync(binary)) return binary;
+    }
+  }
+  return null;
+}
+
+// --- Starting an engine ---------------------------------------------------------------------
+
+export const ENGINES = ["chromium", "firefox", "webkit"];
+
+export async function launch(engine) {
+  if (engine === "chromium") {
+    const browser = await puppeteer.launch({
+      executablePath: "/usr/bin/chromium", headless: true, args: CHROMIUM_ARGS,
+      env: { ...process.env, LANGUAGE: "de_DE", LANG: "de_DE.UTF-8" },
+    });
+    const driver = new PuppeteerDriver(engine, browser);
+    driver.fullTree = () => chromiumTree(driver.page);
+    return driver;
+  }
+  if (engine === "firefox") {
+    const browser = await puppeteer.launch({
+      browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true,
+      extraPrefsFirefox: { "intl.accept_languages": "de-DE", "intl.locale.requested": "de-DE",
+                           "browser.shell.checkDefaultBrowser": false },
+    });
+    return new PuppeteerDriver(engine, browser);
+  }
+  if (engine === "webkit") {
+    const port = await freePort();
+    const server = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
+                         { stdio: "ignore", env: { ...process.env, LANG: "de_DE.UTF-8" } });
+    await waitForPort(port, 20);
+    const binary = findMiniBrowser();
+    const capabilities = { browserName: "MiniBrowser",
+                           "webkitgtk:browserOptions": { binary, args: ["--automation"] } };
+    const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`)
+      .withCapabilities(capabilities).build();
+    return new SeleniumDriver(engine, driver, server);
+  }
+  throw new Error(`no engine ${engine}`);
+}
