@@ -78,9 +78,12 @@ async function closeError(driver) {
   assert.equal(await driver.js(`document.getElementById("ErrorBox").open`), false);
 }
 
-// Every (role, name) the engine's accessibility tree gives for the kinds of the table.
+// The role that the engine's accessibility tree gives each kind of the table. Firefox's
+// locator finds its labels by name alone (null): a label there is a node of that name that is
+// none of the other kinds. WebKit's WebDriver computes no role for a label ("") and no name;
+// its text stands for the name there.
 function webRoles(engine) {
-  const label = { chromium: "LabelText", firefox: "label", webkit: "label" }[engine];
+  const label = { chromium: "LabelText", firefox: null, webkit: "" }[engine];
   return { "window": null, "group": "group", "radio button": "radio", "push button": "button",
            "label": label, "text field": "textbox" };
 }
@@ -280,8 +283,12 @@ for (const engine of engines) {
 
     test("Ende: the windows go, the page says so", async () => {
       await driver.open(url);
+      // Where the browser lets the page close its window, the test would lose the page: it
+      // only records that the page asked.
+      await driver.js(`(() => { window.closeAsked = false; window.close = () => { window.closeAsked = true; }; return true; })()`);
       await driver.click("Button4");
       await driver.click("Button3");
+      assert.equal(await driver.js("window.closeAsked"), true);
       assert.deepEqual(await driver.js(`[document.getElementById("Form2").hidden, document.getElementById("Form1").open,
                                          document.getElementById("Ended").hidden]`), [true, false, false]);
       await driver.open(url);
@@ -331,11 +338,11 @@ for (const engine of engines) {
     });
 
     test("decimal separator: the browser's language, and a live change", async () => {
-      await driver.open(url);
+      await driver.open(url, { ownLanguage: true });
       const language = await driver.js("navigator.languages[0] || navigator.language");
       const expected = await driver.js(
         `new Intl.NumberFormat(${JSON.stringify(language)}).formatToParts(1.5).find((p) => p.type === "decimal").value`);
-      assert.equal(expected, ",", "the browser runs in German");
+      if (driver.setsLanguage) assert.equal(expected, ",", "the browser runs in German");
       await setValue(driver, "Edit2", "300");
       await setValue(driver, "Edit3", "3000");
       await driver.click("Button2");
@@ -411,18 +418,22 @@ for (const engine of engines) {
       const roles = webRoles(engine);
       const rows = TABLE.controls.map(([window, kind, name]) => ({
         role: kind === "window" ? (window === TABLE.info ? "dialog" : "main") : roles[kind], name }));
-      if (driver.fullTree) {
+      if (driver.fullTree || driver.computedRolesAndNames) {
         // The whole tree: every row, and nothing more of those roles.
         const known = new Set(rows.map((row) => row.role));
-        const found = (await driver.fullTree())
+        const found = (await (driver.fullTree ? driver.fullTree() : driver.computedRolesAndNames()))
           .filter((node) => known.has(node.role) && node.name)
           .map((node) => `${node.role} ${node.name}`).sort();
         assert.deepEqual(found, rows.map((row) => `${row.role} ${row.name}`).sort());
       } else {
         const missing = [];
+        const otherRoles = [...new Set(rows.map((row) => row.role).filter((role) => role !== null))];
         for (const row of rows) {
           const wanted = rows.filter((other) => other.role === row.role && other.name === row.name).length;
-          const count = await driver.countAccessible(row.role, row.name);
+          let count = await driver.countAccessible(row.role, row.name);
+          if (row.role === null) {
+            for (const role of otherRoles) count -= await driver.countAccessible(role, row.name);
+          }
           if (count !== wanted) missing.push(`${row.role} "${row.name}": ${count} instead of ${wanted}`);
         }
         assert.deepEqual(missing, []);

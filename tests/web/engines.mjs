@@ -28,6 +28,8 @@ async function freePort() {
 // --- puppeteer-core: Chromium (CDP) and Firefox (WebDriver BiDi) ---------------------------
 
 class PuppeteerDriver {
+  setsLanguage = true;  // German, from the start
+
   constructor(engine, browser) {
     this.engine = engine;
     this.browser = browser;
@@ -83,9 +85,10 @@ class PuppeteerDriver {
     await this.page.screenshot({ path: file, fullPage: true });
   }
 
-  // How many nodes of the engine's accessibility tree have this role and name.
+  // How many nodes of the engine's accessibility tree have this name and role (any role
+  // where it is null).
   async countAccessible(role, name) {
-    const handles = await this.page.$$(`aria/${name}[role="${role}"]`);
+    const handles = await this.page.$$(role === null ? `aria/${name}` : `aria/${name}[role="${role}"]`);
     const count = handles.length;
     await Promise.all(handles.map((handle) => handle.dispose()));
     return count;
@@ -115,9 +118,12 @@ async function chromiumTree(page) {
 // --- selenium-webdriver: WebKitGTK through WebKitWebDriver ---------------------------------
 
 const SELENIUM_KEYS = { Tab: Key.TAB, Enter: Key.ENTER, Escape: Key.ESCAPE, Space: Key.SPACE,
-                        Shift: Key.SHIFT, ArrowDown: Key.ARROW_DOWN, ArrowUp: Key.ARROW_UP };
+                        Shift: Key.SHIFT, ArrowDown: Key.ARROW_DOWN, ArrowUp: Key.ARROW_UP,
+                        Backspace: Key.BACK_SPACE };
 
 class SeleniumDriver {
+  setsLanguage = false;
+
   constructor(engine, driver, server) {
     this.engine = engine;
     this.driver = driver;
@@ -129,14 +135,20 @@ class SeleniumDriver {
     return `${capabilities.getBrowserName()} ${capabilities.getBrowserVersion()}`;
   }
 
-  async open(url, { width = 1024, height = 768 } = {}) {
+  // WebKitGTK takes its language from the system's locale, and the web root has no German
+  // one (only C): unless `ownLanguage`, the page is told that the browser's language has
+  // changed to German, as the browser tells it when the user changes it.
+  async open(url, { width = 1024, height = 768, ownLanguage = false } = {}) {
     await this.size(width, height);
-    // A fresh start of the page: the service worker and its cache of an earlier visit go.
     await this.driver.get("about:blank");
     await this.driver.get(url);
     await this.driver.wait(async () =>
       this.driver.executeScript("return document.documentElement.dataset.ready === 'true'"),
     10000);
+    if (!ownLanguage) {
+      await this.js(`(() => { Object.defineProperty(navigator, "languages", { configurable: true, get: () => ["de-DE"] });
+                              window.dispatchEvent(new Event("languagechange")); return true; })()`);
+    }
   }
 
   // The viewport's size, by the window's size less its frame.
@@ -158,10 +170,7 @@ class SeleniumDriver {
   }
 
   async clickAt(x, y) {
-    const body = await this.driver.findElement(By.css("body"));
-    const rect = await body.getRect();
-    await this.driver.actions({ async: true })
-      .move({ origin: body, x: Math.round(x - rect.x - rect.width / 2), y: Math.round(y - rect.y - rect.height / 2) })
+    await this.driver.actions({ async: true }).move({ x: Math.round(x), y: Math.round(y) })
       .click().perform();
   }
 
@@ -190,7 +199,13 @@ class SeleniumDriver {
     for (const element of elements) {
       if (!(await element.isDisplayed().catch(() => false))) continue;
       const role = await element.getAriaRole().catch(() => "");
-      const name = await element.getAccessibleName().catch(() => "");
+      let name = await element.getAccessibleName().catch(() => "");
+      // WebKit gives a label element no role and no name: its text is what it says, unless
+      // it holds its control (a radio button's caption, part of the radio button).
+      if (role === "" && (await element.getTagName()) === "label" &&
+          (await element.findElements(By.css("input"))).length === 0) {
+        name = await element.getText();
+      }
       const id = await element.getAttribute("id");
       found.push({ id, role, name });
     }
@@ -256,7 +271,7 @@ export async function launch(engine) {
   if (engine === "webkit") {
     const port = await freePort();
     const server = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
-                         { stdio: "ignore", env: { ...process.env, LANG: "de_DE.UTF-8" } });
+                         { stdio: "ignore" });
     await waitForPort(port, 20);
     const binary = findMiniBrowser();
     const capabilities = { browserName: "MiniBrowser",
