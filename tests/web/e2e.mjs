@@ -440,6 +440,45 @@ for (const engine of engines) {
       }
     });
 
+    test("offline and installable: the service worker's one cache, the manifest", async (t) => {
+      await driver.open(url, { profile: true });
+      const worker = await driver.js(`(async () => {
+        const registration = await navigator.serviceWorker.ready;
+        const names = (await caches.keys()).filter((name) => name.startsWith("tarvimo-"));
+        const cached = names.length === 1 ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname).sort() : [];
+        const source = await (await fetch("sw.js")).text();
+        return { active: Boolean(registration.active), names, cached,
+                 version: source.match(/const VERSION = "([0-9a-f]+)"/)?.[1] ?? "" };
+      })()`);
+      assert.equal(worker.active, true);
+      assert.match(worker.version, /^[0-9a-f]{16}$/);
+      assert.deepEqual(worker.names, [`tarvimo-${worker.version}`], "one release's cache alone");
+      const files = ["/", "/index.html", "/app.js", "/style.css", "/calc.mjs", "/calc.wasm", "/tahoma.woff2",
+                     "/tahoma-LICENSE.txt", "/manifest.webmanifest", "/icon-192.png", "/icon-512.png",
+                     "/icon-maskable-512.png"].sort();
+      assert.deepEqual(worker.cached, files);
+      const manifest = await driver.js(`fetch("manifest.webmanifest").then((r) => r.json())`);
+      assert.equal(manifest.name, TABLE.caption);
+      assert.deepEqual(manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`),
+                       ["192x192 any", "512x512 any", "512x512 maskable"]);
+      const sizes = await driver.js(`Promise.all(${JSON.stringify(manifest.icons.map((i) => i.src))}.map((src) =>
+        new Promise((resolve) => { const image = new Image(); image.onload = () => resolve(image.naturalWidth + "x" + image.naturalHeight); image.onerror = () => resolve("none"); image.src = src; })))`);
+      assert.deepEqual(sizes, manifest.icons.map((icon) => icon.sizes));
+      if (!driver.canGoOffline) {
+        t.diagnostic(`${engine}: the driver cannot take the page offline; the cache is checked above`);
+        return;
+      }
+      assert.deepEqual(await driver.installabilityErrors(), []);
+      await driver.offline(true);
+      try {
+        await driver.reload();
+        await driver.click("Button1");
+        assert.equal((await driver.js(state)).memo.split("\n").length, 23, "calculates offline");
+      } finally {
+        await driver.offline(false);
+      }
+    });
+
     test("axe-core: no WCAG 2.2 A or AA violation", async () => {
       const situations = [
         ["start", async () => {}],

@@ -40,13 +40,16 @@ class PuppeteerDriver {
     return this.browser.version();
   }
 
-  async open(url, { width = 1024, height = 768 } = {}) {
+  // A fresh context each time: no service worker, cache or state of an earlier page. With
+  // `profile`, the browser's own profile instead, as a user's (where Chromium can install).
+  async open(url, { width = 1024, height = 768, profile = false } = {}) {
     if (this.context) {
       await this.context.close();
+    } else if (this.page) {
+      await this.page.close();
     }
-    // A fresh context each time: no service worker, cache or state of an earlier page.
-    this.context = await this.browser.createBrowserContext();
-    this.page = await this.context.newPage();
+    this.context = profile ? null : await this.browser.createBrowserContext();
+    this.page = await (profile ? this.browser : this.context).newPage();
     await this.page.setViewport({ width, height });
     await this.page.goto(url, { waitUntil: "load" });
     await this.page.waitForFunction("document.documentElement.dataset.ready === 'true'");
@@ -92,6 +95,23 @@ class PuppeteerDriver {
     const count = handles.length;
     await Promise.all(handles.map((handle) => handle.dispose()));
     return count;
+  }
+
+  // Chromium only: no network for this page, and the reasons it could not be installed.
+  async offline(on) {
+    await this.page.setOfflineMode(on);
+  }
+
+  async reload() {
+    await this.page.reload({ waitUntil: "load" });
+    await this.page.waitForFunction("document.documentElement.dataset.ready === 'true'");
+  }
+
+  async installabilityErrors() {
+    const session = await this.page.createCDPSession();
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    await session.detach();
+    return installabilityErrors.map((error) => error.errorId);
   }
 
   async close() {
@@ -258,6 +278,7 @@ export async function launch(engine) {
     });
     const driver = new PuppeteerDriver(engine, browser);
     driver.fullTree = () => chromiumTree(driver.page);
+    driver.canGoOffline = true;
     return driver;
   }
   if (engine === "firefox") {
