@@ -378,12 +378,28 @@ for (const engine of engines) {
       await driver.screenshot(path.join(SHOTS, `${engine}-wide.png`));
     });
 
-    test("narrow screen: one column, large text and targets, nothing cut off", async () => {
+    test("narrow screen: one column, large text and targets, nothing cut off", async (t) => {
       await driver.open(url, { width: 360, height: 740 });
+      const width = await driver.js("window.innerWidth");
+      if (driver.setsLanguage) {
+        assert.equal(width, 360);
+      } else {
+        // MiniBrowser keeps its window wide enough for its own tool bar.
+        t.diagnostic(`${engine}: the narrowest window the browser makes is ${width} px`);
+        assert.ok(width < 672, "narrow enough for the one-column layout");
+      }
       await driver.click("RadioButton10");
       await driver.click("Button4");
       await driver.screenshot(path.join(SHOTS, `${engine}-narrow-info.png`));
+      // The info window is in view also where the page is scrolled to its end.
       await driver.click("Form1-Button1");
+      await driver.js("(window.scrollTo(0, document.documentElement.scrollHeight), true)");
+      await driver.click("Button4");
+      const shown = await driver.js(`(() => { const r = document.getElementById("Form1").getBoundingClientRect();
+                                             return r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth; })()`);
+      assert.equal(shown, true, "the info window is in view");
+      await driver.click("Form1-Button1");
+      await driver.js("(window.scrollTo(0, 0), true)");
       const report = await driver.js(`(() => {
         const problems = [];
         const doc = document.documentElement;
