@@ -4,7 +4,8 @@
 //  - the time until the page takes input (its "ready" mark), median of 20 loads, each fresh
 //    (a new profile: nothing cached) and warm and offline (from the service worker's cache);
 //  - Lighthouse's scores with its mobile and desktop presets (goal: 100 in each category);
-//  - the time of one "Werte berechnen" and one "Ausdruckgröße berechnen:", median of 200.
+//  - the time of one "Werte berechnen" and one "Ausdruckgröße berechnen:" (the handler with
+//    the page's update), median of 20 batches of 50.
 // It prints figures and judges nothing.
 
 import { spawn } from "node:child_process";
@@ -18,7 +19,7 @@ import puppeteer from "puppeteer-core";
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const SITE = path.join(REPO, "build/web");
 const LOADS = 20;
-const CLICKS = 200;
+const CLICKS = 1000;
 const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking",
                        "--disable-component-update", "--disable-sync", "--no-first-run",
                        "--disable-gpu", "--lang=de-DE", "--accept-lang=de-DE"];
@@ -85,9 +86,12 @@ async function loadTimes(browser, url) {
     await page.reload();
     warm.push(await readyTime(page));
   }
+  // The browser's clock ticks in 0.1 ms steps here, so clicks are timed in batches of 50.
   const calculations = await page.evaluate(`(() => {
     const time = (id) => { const times = [];
-      for (let i = 0; i < ${CLICKS}; i++) { const t = performance.now(); document.getElementById(id).click(); times.push(performance.now() - t); }
+      for (let i = 0; i < ${CLICKS} / 50; i++) { const t = performance.now();
+        for (let j = 0; j < 50; j++) document.getElementById(id).click();
+        times.push((performance.now() - t) / 50); }
       times.sort((a, b) => a - b); return times[times.length >> 1]; };
     document.getElementById("Edit2").value = "300"; document.getElementById("Edit3").value = "3000";
     return [time("Button1"), time("Button2"), document.getElementById("Label7").textContent];
@@ -96,7 +100,7 @@ async function loadTimes(browser, url) {
   console.log(`time until the page takes input, median of ${LOADS} loads:`);
   console.log(`  fresh            ${median(fresh).toFixed(1)} ms (from ${Math.min(...fresh).toFixed(1)} to ${Math.max(...fresh).toFixed(1)})`);
   console.log(`  warm and offline ${median(warm).toFixed(1)} ms (from ${Math.min(...warm).toFixed(1)} to ${Math.max(...warm).toFixed(1)})`);
-  console.log(`one click, median of ${CLICKS} (browser timer resolution applies):`);
+  console.log(`one click, median of ${CLICKS / 50} batches of 50:`);
   console.log(`  Werte berechnen (2400)                 ${(calculations[0] * 1000).toFixed(0)} µs`);
   console.log(`  Ausdruckgröße berechnen: (300, 3000)   ${(calculations[1] * 1000).toFixed(0)} µs  (gave ${calculations[2]})`);
 }
