@@ -122,7 +122,6 @@ function Button3Click() {
   Form1.close();
   Form2.hidden = true;
   $("Ended").hidden = false;
-  document.title = "P_tarvimo";
   // An installed app's window closes; a tab that the page did not open stays with the note.
   window.close();
 }
