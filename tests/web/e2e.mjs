@@ -378,6 +378,30 @@ for (const engine of engines) {
       await driver.screenshot(path.join(SHOTS, `${engine}-wide.png`));
     });
 
+    test("layout with larger text: every place and size scaled with it", async (t) => {
+      if (!driver.setTextSize) {
+        t.diagnostic(`${engine}: the driver cannot set the browser's text size`);
+        return;
+      }
+      // Twice the default text size, as a user with weak eyes may set it: twice the design.
+      await driver.open(url, { width: 1400, height: 1000 });
+      await driver.setTextSize(32);
+      await driver.js("new Promise((resolve) => requestAnimationFrame(() => resolve(true)))");
+      await driver.click("RadioButton10");
+      const off = [];
+      for (const [id, [parent, [left, top, width, height]]] of Object.entries(LAYOUT.controls)) {
+        if (parent === "Form1") continue;
+        const client = parent === "Form2" ? `${parent}-client` : parent;
+        const [l, t2, w, h] = await driver.js(rectOf(id, client));
+        const wanted = [2 * left, 2 * top, width === null ? w : 2 * width, 2 * height];
+        if ([l, t2, w, h].some((value, i) => Math.abs(value - wanted[i]) > 2)) {
+          off.push(`${id}: [${[l, t2, w, h].map((v) => v.toFixed(1))}] instead of [${wanted}]`);
+        }
+      }
+      assert.deepEqual(off, []);
+      await driver.screenshot(path.join(SHOTS, `${engine}-wide-2x.png`), { fullPage: false });
+    });
+
     test("narrow screen: one column, large text and targets, nothing cut off", async (t) => {
       await driver.open(url, { width: 360, height: 740 });
       const width = await driver.js("window.innerWidth");

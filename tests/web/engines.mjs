@@ -43,6 +43,8 @@ class PuppeteerDriver {
   // A fresh context each time: no service worker, cache or state of an earlier page. With
   // `profile`, the browser's own profile instead, as a user's (where Chromium can install).
   async open(url, { width = 1024, height = 768, profile = false } = {}) {
+    await this.textSession?.detach().catch(() => {});
+    this.textSession = null;
     if (this.context) {
       await this.context.close();
     } else if (this.page) {
@@ -84,8 +86,10 @@ class PuppeteerDriver {
     for (const k of keys.slice(0, -1).reverse()) await this.page.keyboard.up(k);
   }
 
-  async screenshot(file) {
-    await this.page.screenshot({ path: file, fullPage: true });
+  // The whole page, or with `fullPage` false the viewport alone (a whole-page picture lays
+  // the page out anew, at the browser's own text size).
+  async screenshot(file, { fullPage = true } = {}) {
+    await this.page.screenshot({ path: file, fullPage });
   }
 
   // How many nodes of the engine's accessibility tree have this name and role (any role
@@ -105,6 +109,13 @@ class PuppeteerDriver {
   async reload() {
     await this.page.reload({ waitUntil: "load" });
     await this.page.waitForFunction("document.documentElement.dataset.ready === 'true'");
+  }
+
+  // Chromium only (launch offers it as setTextSize): the user's default text size, in CSS
+  // pixels (16 unless changed). The setting holds while its session does: until the next page.
+  async chromiumTextSize(pixels) {
+    this.textSession = await this.page.createCDPSession();
+    await this.textSession.send("Page.setFontSizes", { fontSizes: { standard: pixels } });
   }
 
   async installabilityErrors() {
@@ -279,6 +290,7 @@ export async function launch(engine) {
     const driver = new PuppeteerDriver(engine, browser);
     driver.fullTree = () => chromiumTree(driver.page);
     driver.canGoOffline = true;
+    driver.setTextSize = (pixels) => driver.chromiumTextSize(pixels);
     return driver;
   }
   if (engine === "firefox") {
