@@ -83,7 +83,7 @@ async function closeError(driver) {
 // none of the other kinds. WebKit's WebDriver computes no role for a label ("") and no name;
 // its text stands for the name there.
 function webRoles(engine) {
-  const label = { chromium: "LabelText", firefox: null, webkit: "" }[engine];
+  const label = { chromium: "LabelText", chromedriver: "LabelText", firefox: null, webkit: "" }[engine];
   return { "window": null, "group": "group", "radio button": "radio", "push button": "button",
            "label": label, "text field": "textbox" };
 }
@@ -137,6 +137,37 @@ const rectOf = (id, parent) => `(() => {
   const p = document.getElementById(${JSON.stringify(parent)}).getBoundingClientRect();
   return [r.left - p.left, r.top - p.top, r.width, r.height];
 })()`;
+
+// The controls of the table, as the engine's accessibility tree has them: in the start state,
+// with the info window open.
+async function checkRolesAndNames(driver, engine) {
+  // As the table lists them: the start state, with the info window open.
+  await driver.open(url);
+  await driver.click("Button4");
+  const roles = webRoles(engine);
+  const rows = TABLE.controls.map(([window, kind, name]) => ({
+    role: kind === "window" ? (window === TABLE.info ? "dialog" : "main") : roles[kind], name }));
+  if (driver.fullTree || driver.computedRolesAndNames) {
+    // The whole tree: every row, and nothing more of those roles.
+    const known = new Set(rows.map((row) => row.role));
+    const found = (await (driver.fullTree ? driver.fullTree() : driver.computedRolesAndNames()))
+      .filter((node) => known.has(node.role) && node.name)
+      .map((node) => `${node.role} ${node.name}`).sort();
+    assert.deepEqual(found, rows.map((row) => `${row.role} ${row.name}`).sort());
+  } else {
+    const missing = [];
+    const otherRoles = [...new Set(rows.map((row) => row.role).filter((role) => role !== null))];
+    for (const row of rows) {
+      const wanted = rows.filter((other) => other.role === row.role && other.name === row.name).length;
+      let count = await driver.countAccessible(row.role, row.name);
+      if (row.role === null) {
+        for (const role of otherRoles) count -= await driver.countAccessible(role, row.name);
+      }
+      if (count !== wanted) missing.push(`${row.role} "${row.name}": ${count} instead of ${wanted}`);
+    }
+    assert.deepEqual(missing, []);
+  }
+}
 
 for (const engine of engines) {
   describe(engine, () => {
@@ -452,32 +483,7 @@ for (const engine of engines) {
     });
 
     test("roles and names: the controls of the table in the accessibility tree", async () => {
-      // As the table lists them: the start state, with the info window open.
-      await driver.open(url);
-      await driver.click("Button4");
-      const roles = webRoles(engine);
-      const rows = TABLE.controls.map(([window, kind, name]) => ({
-        role: kind === "window" ? (window === TABLE.info ? "dialog" : "main") : roles[kind], name }));
-      if (driver.fullTree || driver.computedRolesAndNames) {
-        // The whole tree: every row, and nothing more of those roles.
-        const known = new Set(rows.map((row) => row.role));
-        const found = (await (driver.fullTree ? driver.fullTree() : driver.computedRolesAndNames()))
-          .filter((node) => known.has(node.role) && node.name)
-          .map((node) => `${node.role} ${node.name}`).sort();
-        assert.deepEqual(found, rows.map((row) => `${row.role} ${row.name}`).sort());
-      } else {
-        const missing = [];
-        const otherRoles = [...new Set(rows.map((row) => row.role).filter((role) => role !== null))];
-        for (const row of rows) {
-          const wanted = rows.filter((other) => other.role === row.role && other.name === row.name).length;
-          let count = await driver.countAccessible(row.role, row.name);
-          if (row.role === null) {
-            for (const role of otherRoles) count -= await driver.countAccessible(role, row.name);
-          }
-          if (count !== wanted) missing.push(`${row.role} "${row.name}": ${count} instead of ${wanted}`);
-        }
-        assert.deepEqual(missing, []);
-      }
+      await checkRolesAndNames(driver, engine);
     });
 
     test("offline and installable: the service worker's one cache, the manifest", async (t) => {
@@ -541,6 +547,23 @@ for (const engine of engines) {
         }
       }
       assert.deepEqual(found, []);
+    });
+  });
+}
+
+// Chromium's tree once more, through WebDriver's computed roles and labels (chromedriver).
+if (engines.includes("chromium")) {
+  describe("chromium through chromedriver", () => {
+    let driver;
+    before(async () => {
+      if (!server) await startServer();
+      driver = await launch("chromedriver");
+    });
+    after(async () => {
+      await driver?.close();
+    });
+    test("roles and names: WebDriver's computed roles and labels", async () => {
+      await checkRolesAndNames(driver, "chromedriver");
     });
   });
 }

@@ -231,9 +231,9 @@ class SeleniumDriver {
       if (!(await element.isDisplayed().catch(() => false))) continue;
       const role = await element.getAriaRole().catch(() => "");
       let name = await element.getAccessibleName().catch(() => "");
-      // WebKit gives a label element no role and no name: its text is what it says, unless
-      // it holds its control (a radio button's caption, part of the radio button).
-      if (role === "" && (await element.getTagName()) === "label" &&
+      // WebDriver gives a label element no name (WebKit no role either): its text is what it
+      // says, unless it holds its control (a radio button's caption, part of the radio button).
+      if (name === "" && (await element.getTagName()) === "label" &&
           (await element.findElements(By.css("input"))).length === 0) {
         name = await element.getText();
       }
@@ -312,6 +312,20 @@ export async function launch(engine) {
     const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities(capabilities).build();
     return new SeleniumDriver(engine, driver, server);
+  }
+  if (engine === "chromedriver") {
+    // Chromium again, through its WebDriver server: for WebDriver's computed roles and labels.
+    const port = await freePort();
+    const server = spawn("chromedriver", [`--port=${port}`], { stdio: "ignore" });
+    await waitForPort(port, 20);
+    const capabilities = { browserName: "chrome",
+                           "goog:chromeOptions": { binary: "/usr/bin/chromium",
+                                                   args: ["--headless", ...CHROMIUM_ARGS] } };
+    const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`)
+      .withCapabilities(capabilities).build();
+    const selenium = new SeleniumDriver(engine, driver, server);
+    selenium.setsLanguage = true;
+    return selenium;
   }
   throw new Error(`no engine ${engine}`);
 }
