@@ -341,18 +341,21 @@ for (const engine of engines) {
       // Choosing "freier Wert" from the keyboard puts the field after it.
       await driver.key("Tab");
       for (let i = 0; i < 5; i++) await driver.key("ArrowDown");
-      const chosen = await driver.js(`document.querySelector("input[name=resolution]:checked").id`);
-      if (chosen === "RadioButton10") {
-        await driver.key("Tab");
-        assert.equal((await driver.js(state)).focus, "Edit1");
-        await driver.type("$12C");
-        await driver.key("Enter");
-        assert.equal((await driver.js(state)).memo, "", "Enter in an edit calculates nothing");
-        await driver.key("Tab");
-        assert.equal((await driver.js(state)).focus, "Button1");
-        await driver.key("Enter");
-        assert.equal((await driver.js(state)).memo.split("\n")[0], "150");
-      }
+      // The arrow keys go through the group in the page's order: 2400, then the right column.
+      assert.deepEqual(await driver.js(`[document.querySelector("input[name=resolution]:checked").id, ${state}.edit1Shown]`),
+                       ["RadioButton10", true]);
+      await driver.key("Tab");
+      assert.equal((await driver.js(state)).focus, "Edit1");
+      await driver.type("$12C");
+      await driver.key("Enter");
+      assert.equal((await driver.js(state)).memo, "", "Enter in an edit calculates nothing");
+      await driver.key("Tab");
+      assert.equal((await driver.js(state)).focus, "Button1");
+      await driver.key("Enter");
+      assert.equal((await driver.js(state)).memo.split("\n")[0], "150");
+      await driver.js(`(document.getElementById("Memo1").value = "", true)`);
+      await driver.key("Space");
+      assert.equal((await driver.js(state)).memo.split("\n").length, 15, "Space presses the focused button too");
       // Through to the print size and its button.
       await driver.open(url);
       await driver.key("Tab");
