@@ -228,7 +228,11 @@ for (const engine of engines) {
         assert.equal(await driver.js(`document.getElementById("ErrorBox").getAttribute("role")`), "alertdialog");
         assert.equal(await driver.js(`document.getElementById("ErrorBox-caption").textContent`), TABLE.caption);
         // Modal: the windows take no clicks while it is open.
-        assert.equal(await driver.js(`document.getElementById("Form2").matches(":modal") || document.getElementById("ErrorBox").matches(":modal")`), true);
+        assert.equal(await driver.js(`document.getElementById("ErrorBox").matches(":modal")`), true);
+        const info = await driver.js(`(() => { const r = document.getElementById("Button4").getBoundingClientRect();
+                                              return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+        await driver.clickAt(info[0], info[1]);
+        assert.equal((await driver.js(state)).info, false, "Info is out of reach");
         await closeError(driver);
         assert.equal((await driver.js(state)).focus, "Button1", "the focus is back where it was");
         assert.equal((await driver.js(state)).edit1, text, "no input is cleared");
