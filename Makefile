@@ -161,3 +161,29 @@ release:
 release-check:
 	@scripts/setup/install-deps release package roots
 	JOBS=$(JOBS) scripts/check/release-check $(if $(filter reuse,$(TOOLKIT)),--reuse-toolkit)
+
+# --- In the browser ------------------------------------------------------------------------
+.PHONY: web run-web test-web bench-web
+
+# The page, a static site in build/web/: calc/ compiled to WebAssembly, built in a fresh Debian
+# 13 root with that root's emscripten (scripts/setup/in-web-root), never this machine's.
+web:
+	@scripts/setup/install-deps roots
+	JOBS=$(JOBS) scripts/setup/in-web-root scripts/make/web
+
+# The page served on 127.0.0.1 at a free port, opened in the desktop's browser where there is
+# one; Ctrl-C ends it.
+run-web: web
+	@command -v python3 >/dev/null || { echo "run-web needs python3" >&2; exit 1; }
+	python3 web/serve.py --open build/web
+
+# calc's tests compiled to WebAssembly and run under Node, then the page end to end in
+# Chromium, Firefox and WebKitGTK, all in the web root.
+test-web:
+	@scripts/setup/install-deps roots
+	JOBS=$(JOBS) scripts/setup/in-web-root sh -c 'scripts/make/web && scripts/check/test-web'
+
+# The page's weight, start-up time and Lighthouse's scores, in the web root (prints figures).
+bench-web:
+	@scripts/setup/install-deps roots
+	JOBS=$(JOBS) scripts/setup/in-web-root sh -c 'scripts/make/web && bench/web/bench-web'

@@ -7,6 +7,7 @@
 
 #include <new>
 
+#include "calc/error_message.h"
 #include "calc/errors.h"
 #include "calc/number_text.h"
 #include "ui/error_box.h"
@@ -24,10 +25,7 @@ TApplication::ErrorBox& CurrentErrorBox() {
 }
 
 QString WithClosingPeriod(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.') {
-        return message + u'.';
-    }
-    return message;
+    return QString::fromStdString(calc::WithClosingPeriod(message.toStdString()));
 }
 
 // The program's icon, "MAINICON", in the sizes a window icon is shown at: the pixels of its

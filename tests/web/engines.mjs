@@ -1,0 +1,331 @@
+// One way to drive the page in each browser engine, all from Debian's packages: Chromium
+// through its DevTools protocol and Firefox through WebDriver BiDi (both with puppeteer-core),
+// WebKitGTK through its WebDriver server (WebKitWebDriver, with selenium-webdriver). Each
+// driver offers the same few operations, so that every scenario runs unchanged in each.
+
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import puppeteer from "puppeteer-core";
+import { Builder, By, Key } from "selenium-webdriver";
+
+// Chromium as root on a machine without a network.
+const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking",
+                       "--disable-component-update", "--disable-sync", "--no-first-run",
+                       "--disable-gpu", "--lang=de-DE", "--accept-lang=de-DE"];
+
+async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on("error", reject);
+  });
+}
+
+// --- puppeteer-core: Chromium (CDP) and Firefox (WebDriver BiDi) ---------------------------
+
+class PuppeteerDriver {
+  setsLanguage = true;  // German, from the start
+
+  constructor(engine, browser) {
+    this.engine = engine;
+    this.browser = browser;
+    this.page = null;
+  }
+
+  async version() {
+    return this.browser.version();
+  }
+
+  // A fresh context each time: no service worker, cache or state of an earlier page. With
+  // `profile`, the browser's own profile instead, as a user's (where Chromium can install).
+  async open(url, { width = 1024, height = 768, profile = false } = {}) {
+    await this.textSession?.detach().catch(() => {});
+    this.textSession = null;
+    if (this.context) {
+      await this.context.close();
+    } else if (this.page) {
+      await this.page.close();
+    }
+    this.context = profile ? null : await this.browser.createBrowserContext();
+    this.page = await (profile ? this.browser : this.context).newPage();
+    await this.page.setViewport({ width, height });
+    await this.page.goto(url, { waitUntil: "load" });
+    await this.page.waitForFunction("document.documentElement.dataset.ready === 'true'");
+  }
+
+  async size(width, height) {
+    await this.page.setViewport({ width, height });
+  }
+
+  async js(expression) {
+    return this.page.evaluate(`(${expression})`);
+  }
+
+  async click(id) {
+    await this.page.click(`#${id}`);
+  }
+
+  // A click at a point of the page (CSS pixels from the top-left corner of the viewport).
+  async clickAt(x, y) {
+    await this.page.mouse.click(x, y);
+  }
+
+  async type(text) {
+    await this.page.keyboard.type(text);
+  }
+
+  // "Tab", "Shift+Tab", "Enter", "Escape", "Space", "ArrowDown"...
+  async key(name) {
+    const keys = name.split("+").map((k) => (k === "Space" ? " " : k));
+    for (const k of keys.slice(0, -1)) await this.page.keyboard.down(k);
+    await this.page.keyboard.press(keys[keys.length - 1]);
+    for (const k of keys.slice(0, -1).reverse()) await this.page.keyboard.up(k);
+  }
+
+  // The whole page, or with `fullPage` false the viewport alone (a whole-page picture lays
+  // the page out anew, at the browser's own text size).
+  async screenshot(file, { fullPage = true } = {}) {
+    await this.page.screenshot({ path: file, fullPage });
+  }
+
+  // How many nodes of the engine's accessibility tree have this name and role (any role
+  // where it is null).
+  async countAccessible(role, name) {
+    const handles = await this.page.$$(role === null ? `aria/${name}` : `aria/${name}[role="${role}"]`);
+    const count = handles.length;
+    await Promise.all(handles.map((handle) => handle.dispose()));
+    return count;
+  }
+
+  // Chromium only: no network for this page, and the reasons it could not be installed.
+  async offline(on) {
+    await this.page.setOfflineMode(on);
+  }
+
+  async reload() {
+    await this.page.reload({ waitUntil: "load" });
+    await this.page.waitForFunction("document.documentElement.dataset.ready === 'true'");
+  }
+
+  // Chromium only (launch offers it as setTextSize): the user's default text size, in CSS
+  // pixels (16 unless changed). The setting holds while its session does: until the next page.
+  async chromiumTextSize(pixels) {
+    this.textSession = await this.page.createCDPSession();
+    await this.textSession.send("Page.setFontSizes", { fontSizes: { standard: pixels } });
+  }
+
+  async installabilityErrors() {
+    const session = await this.page.createCDPSession();
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    await session.detach();
+    return installabilityErrors.map((error) => error.errorId);
+  }
+
+  async close() {
+    await this.browser.close();
+  }
+}
+
+// Chromium's whole accessibility tree, the (role, name) of each node that it does not ignore,
+// through its DevTools protocol. Chromium leaves a label element out of the tree and keeps
+// its text: that text, under a label, counts as the label ("LabelText").
+async function chromiumTree(page) {
+  const session = await page.createCDPSession();
+  const { nodes } = await session.send("Accessibility.getFullAXTree");
+  await session.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  return nodes.filter((node) => !node.ignored).map((node) => {
+    const role = node.role?.value ?? "";
+    const parent = byId.get(node.parentId)?.role?.value;
+    return { role: role === "StaticText" && parent === "LabelText" ? "LabelText" : role,
+             name: node.name?.value ?? "" };
+  });
+}
+
+// --- selenium-webdriver: WebKitGTK through WebKitWebDriver ---------------------------------
+
+const SELENIUM_KEYS = { Tab: Key.TAB, Enter: Key.ENTER, Escape: Key.ESCAPE, Space: Key.SPACE,
+                        Shift: Key.SHIFT, ArrowDown: Key.ARROW_DOWN, ArrowUp: Key.ARROW_UP,
+                        Backspace: Key.BACK_SPACE };
+
+class SeleniumDriver {
+  setsLanguage = false;
+
+  constructor(engine, driver, server) {
+    this.engine = engine;
+    this.driver = driver;
+    this.server = server;
+  }
+
+  async version() {
+    const capabilities = await this.driver.getCapabilities();
+    return `${capabilities.getBrowserName()} ${capabilities.getBrowserVersion()}`;
+  }
+
+  // WebKitGTK takes its language from the system's locale, and the web root has no German
+  // one (only C): unless `ownLanguage`, the page is told that the browser's language has
+  // changed to German, as the browser tells it when the user changes it.
+  async open(url, { width = 1024, height = 768, ownLanguage = false } = {}) {
+    await this.size(width, height);
+    await this.driver.get("about:blank");
+    await this.driver.get(url);
+    await this.driver.wait(async () =>
+      this.driver.executeScript("return document.documentElement.dataset.ready === 'true'"),
+    10000);
+    if (!ownLanguage) {
+      await this.js(`(() => { Object.defineProperty(navigator, "languages", { configurable: true, get: () => ["de-DE"] });
+                              window.dispatchEvent(new Event("languagechange")); return true; })()`);
+    }
+  }
+
+  // The viewport's size, by the window's size less its frame.
+  async size(width, height) {
+    const window = this.driver.manage().window();
+    await window.setRect({ width, height });
+    const inner = await this.driver.executeScript("return [innerWidth, innerHeight]");
+    if (inner[0] !== width || inner[1] !== height) {
+      await window.setRect({ width: 2 * width - inner[0], height: 2 * height - inner[1] });
+    }
+  }
+
+  async js(expression) {
+    return this.driver.executeScript(`return (${expression});`);
+  }
+
+  async click(id) {
+    await this.driver.findElement(By.id(id)).click();
+  }
+
+  async clickAt(x, y) {
+    await this.driver.actions({ async: true }).move({ x: Math.round(x), y: Math.round(y) })
+      .click().perform();
+  }
+
+  async type(text) {
+    await this.driver.actions({ async: true }).sendKeys(text).perform();
+  }
+
+  async key(name) {
+    const keys = name.split("+").map((k) => SELENIUM_KEYS[k] ?? k);
+    let actions = this.driver.actions({ async: true });
+    for (const k of keys.slice(0, -1)) actions = actions.keyDown(k);
+    actions = actions.sendKeys(keys[keys.length - 1]);
+    for (const k of keys.slice(0, -1).reverse()) actions = actions.keyUp(k);
+    await actions.perform();
+  }
+
+  async screenshot(file) {
+    fs.writeFileSync(file, Buffer.from(await this.driver.takeScreenshot(), "base64"));
+  }
+
+  // WebDriver's computed role and label of every element in the page's windows.
+  async computedRolesAndNames() {
+    const elements = await this.driver.findElements(
+      By.css("#Form2, #Form2 *, #Form1, #Form1 *"));
+    const found = [];
+    for (const element of elements) {
+      if (!(await element.isDisplayed().catch(() => false))) continue;
+      const role = await element.getAriaRole().catch(() => "");
+      let name = await element.getAccessibleName().catch(() => "");
+      // WebDriver gives a label element no name (WebKit no role either): its text is what it
+      // says, unless it holds its control (a radio button's caption, part of the radio button).
+      if (name === "" && (await element.getTagName()) === "label" &&
+          (await element.findElements(By.css("input"))).length === 0) {
+        name = await element.getText();
+      }
+      const id = await element.getAttribute("id");
+      found.push({ id, role, name });
+    }
+    return found;
+  }
+
+  async countAccessible(role, name) {
+    return (await this.computedRolesAndNames())
+      .filter((node) => node.role === role && node.name === name).length;
+  }
+
+  async close() {
+    await this.driver.quit().catch(() => {});
+    this.server.kill();
+  }
+}
+
+async function waitForPort(port, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  while (Date.now() < deadline) {
+    const ok = await new Promise((resolve) => {
+      const socket = net.connect(port, "127.0.0.1", () => { socket.end(); resolve(true); });
+      socket.on("error", () => resolve(false));
+    });
+    if (ok) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`nothing listens on port ${port} after ${seconds} s`);
+}
+
+function findMiniBrowser() {
+  for (const folder of ["/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib"]) {
+    for (const api of ["webkitgtk-6.0", "webkit2gtk-4.1", "webkit2gtk-4.0"]) {
+      const binary = `${folder}/${api}/MiniBrowser`;
+      if (fs.existsSync(binary)) return binary;
+    }
+  }
+  return null;
+}
+
+// --- Starting an engine ---------------------------------------------------------------------
+
+export const ENGINES = ["chromium", "firefox", "webkit"];
+
+export async function launch(engine) {
+  if (engine === "chromium") {
+    const browser = await puppeteer.launch({
+      executablePath: "/usr/bin/chromium", headless: true, args: CHROMIUM_ARGS,
+      env: { ...process.env, LANGUAGE: "de_DE", LANG: "de_DE.UTF-8" },
+    });
+    const driver = new PuppeteerDriver(engine, browser);
+    driver.fullTree = () => chromiumTree(driver.page);
+    driver.canGoOffline = true;
+    driver.setTextSize = (pixels) => driver.chromiumTextSize(pixels);
+    return driver;
+  }
+  if (engine === "firefox") {
+    const browser = await puppeteer.launch({
+      browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true,
+      extraPrefsFirefox: { "intl.accept_languages": "de-DE", "intl.locale.requested": "de-DE",
+                           "browser.shell.checkDefaultBrowser": false },
+    });
+    return new PuppeteerDriver(engine, browser);
+  }
+  if (engine === "webkit") {
+    const port = await freePort();
+    const server = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
+                         { stdio: "ignore" });
+    await waitForPort(port, 20);
+    const binary = findMiniBrowser();
+    const capabilities = { browserName: "MiniBrowser",
+                           "webkitgtk:browserOptions": { binary, args: ["--automation"] } };
+    const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`)
+      .withCapabilities(capabilities).build();
+    return new SeleniumDriver(engine, driver, server);
+  }
+  if (engine === "chromedriver") {
+    // Chromium again, through its WebDriver server: for WebDriver's computed roles and labels.
+    const port = await freePort();
+    const server = spawn("chromedriver", [`--port=${port}`], { stdio: "ignore" });
+    await waitForPort(port, 20);
+    const capabilities = { browserName: "chrome",
+                           "goog:chromeOptions": { binary: "/usr/bin/chromium",
+                                                   args: ["--headless", ...CHROMIUM_ARGS] } };
+    const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`)
+      .withCapabilities(capabilities).build();
+    const selenium = new SeleniumDriver(engine, driver, server);
+    selenium.setsLanguage = true;
+    return selenium;
+  }
+  throw new Error(`no engine ${engine}`);
+}
