@@ -166,10 +166,10 @@ release-check:
 .PHONY: web run-web test-web bench-web
 
 # The page, a static site in build/web/: calc/ compiled to WebAssembly, built in a fresh Debian
-# 13 root with that root's emscripten (scripts/setup/in-web-root), never this machine's.
+# 13 root with that root's emscripten (scripts/setup/in-root web), never this machine's.
 web:
 	@scripts/setup/install-deps roots
-	JOBS=$(JOBS) scripts/setup/in-web-root scripts/make/web
+	JOBS=$(JOBS) scripts/setup/in-root web scripts/make/web
 
 # The page served on 127.0.0.1 at a free port, opened in the desktop's browser where there is
 # one; Ctrl-C ends it.
@@ -181,9 +181,9 @@ run-web: web
 # Chromium, Firefox and WebKitGTK, all in the web root.
 test-web:
 	@scripts/setup/install-deps roots
-	JOBS=$(JOBS) scripts/setup/in-web-root sh -c 'scripts/make/web && scripts/check/test-web'
+	JOBS=$(JOBS) scripts/setup/in-root web sh -c 'scripts/make/web && scripts/check/test-web'
 
 # The page's weight, start-up time and Lighthouse's scores, in the web root (prints figures).
 bench-web:
 	@scripts/setup/install-deps roots
-	JOBS=$(JOBS) scripts/setup/in-web-root sh -c 'scripts/make/web && bench/web/bench-web'
+	JOBS=$(JOBS) scripts/setup/in-root web sh -c 'scripts/make/web && bench/web/bench-web'
