@@ -303,8 +303,11 @@ export async function launch(engine) {
   }
   if (engine === "webkit") {
     const port = await freePort();
+    // The browser's language is the one its environment names, whatever this machine's is:
+    // German, as for Chromium ("C.UTF-8" would reach the page as the language tag "C").
     const server = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
-                         { stdio: "ignore" });
+                         { stdio: "ignore",
+                           env: { ...process.env, LANGUAGE: "de_DE", LANG: "de_DE.UTF-8" } });
     await waitForPort(port, 20);
     const binary = findMiniBrowser();
     const capabilities = { browserName: "MiniBrowser",
