@@ -1,5 +1,5 @@
 // Draws the program's icon, a photo print on a ruler, and writes it as PNG files of the
-// sizes the desktop asks for: draw_icon <output folder>.
+// sizes the desktop and the web page ask for: draw_icon <desktop icons folder> <web folder>.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -54,29 +54,45 @@ void DrawRuler(QPainter& p) {
     }
 }
 
+// One PNG file of the icon, `size` pixels square. A maskable icon stands on a full square of
+// the window colour, its drawing within the middle 76 %, the part that every mask keeps.
+bool Save(const QDir& folder, const QString& name, int size, bool maskable = false) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(maskable ? QColor(0xf0, 0xf0, 0xf0) : QColor(Qt::transparent));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 256.0, size / 256.0);
+    if (maskable) {
+        painter.translate(256 * 0.12, 256 * 0.12);
+        painter.scale(0.76, 0.76);
+    }
+    DrawPrint(painter);
+    DrawRuler(painter);
+    painter.end();
+    const QString file = folder.filePath(name);
+    if (!image.save(file)) {
+        std::fprintf(stderr, "draw_icon: cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: draw_icon <output folder>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: draw_icon <desktop icons folder> <web page folder>\n");
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir desktop(QString::fromLocal8Bit(argv[1]));
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 256.0, size / 256.0);
-        DrawPrint(painter);
-        DrawRuler(painter);
-        painter.end();
-        const QString file = folder.filePath(QStringLiteral("P_Tarvimo-%1.png").arg(size));
-        if (!image.save(file)) {
-            std::fprintf(stderr, "draw_icon: cannot write %s\n", qPrintable(file));
+        if (!Save(desktop, QStringLiteral("P_Tarvimo-%1.png").arg(size), size))
             return 1;
-        }
     }
-    return 0;
+    const QDir web(QString::fromLocal8Bit(argv[2]));
+    const bool saved = Save(web, QStringLiteral("icon-192.png"), 192) &&
+                       Save(web, QStringLiteral("icon-512.png"), 512) &&
+                       Save(web, QStringLiteral("icon-maskable-512.png"), 512, true);
+    return saved ? 0 : 1;
 }
