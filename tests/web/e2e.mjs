@@ -440,16 +440,9 @@ for (const engine of engines) {
       await driver.screenshot(path.join(SHOTS, `${engine}-wide-2x.png`), { fullPage: false });
     });
 
-    test("narrow screen: one column, large text and targets, nothing cut off", async (t) => {
+    test("narrow screen: one column, large text and targets, nothing cut off", async () => {
       await driver.open(url, { width: 360, height: 740 });
-      const width = await driver.js("window.innerWidth");
-      if (driver.setsLanguage) {
-        assert.equal(width, 360);
-      } else {
-        // MiniBrowser keeps its window wide enough for its own tool bar.
-        t.diagnostic(`${engine}: the narrowest window the browser makes is ${width} px`);
-        assert.ok(width < 672, "narrow enough for the one-column layout");
-      }
+      assert.equal(await driver.js("window.innerWidth"), 360);
       await driver.click("RadioButton10");
       await driver.click("Button4");
       await driver.screenshot(path.join(SHOTS, `${engine}-narrow-info.png`));

@@ -6,6 +6,8 @@
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import net from "node:net";
+import os from "node:os";
+import path from "node:path";
 import puppeteer from "puppeteer-core";
 import { Builder, By, Key } from "selenium-webdriver";
 
@@ -267,6 +269,20 @@ async function waitForPort(port, seconds) {
   throw new Error(`nothing listens on port ${port} after ${seconds} s`);
 }
 
+// A configuration folder in which MiniBrowser draws its tool bar's buttons and address field
+// as small as they go, so that its window can be as narrow as a phone's screen (its usual tool
+// bar keeps it 447 px wide at least). The page itself is drawn by WebKit, not by these rules.
+function narrowChromeConfig() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tarvimo-minibrowser-"));
+  const rules = "button, entry, button *, entry * { min-width: 0; min-height: 0; padding: 0; " +
+                "margin: 0; border-width: 0; font-size: 1px; }\n";
+  for (const gtk of ["gtk-3.0", "gtk-4.0"]) {
+    fs.mkdirSync(path.join(folder, gtk));
+    fs.writeFileSync(path.join(folder, gtk, "gtk.css"), rules);
+  }
+  return folder;
+}
+
 function findMiniBrowser() {
   for (const folder of ["/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib"]) {
     for (const api of ["webkitgtk-6.0", "webkit2gtk-4.1", "webkit2gtk-4.0"]) {
@@ -307,7 +323,8 @@ export async function launch(engine) {
     // German, as for Chromium ("C.UTF-8" would reach the page as the language tag "C").
     const server = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
                          { stdio: "ignore",
-                           env: { ...process.env, LANGUAGE: "de_DE", LANG: "de_DE.UTF-8" } });
+                           env: { ...process.env, LANGUAGE: "de_DE", LANG: "de_DE.UTF-8",
+                                  XDG_CONFIG_HOME: narrowChromeConfig() } });
     await waitForPort(port, 20);
     const binary = findMiniBrowser();
     const capabilities = { browserName: "MiniBrowser",
