@@ -544,6 +544,9 @@ for (const engine of engines) {
             return result.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", "));
           })()`);
           for (const violation of violations) found.push(`${width}px, ${name}: ${violation}`);
+          if (name === "error box") {
+            await driver.screenshot(path.join(SHOTS, `${engine}-${width}-error.png`), { fullPage: false });
+          }
         }
       }
       assert.deepEqual(found, []);
