@@ -12,8 +12,13 @@
 #include <windows.h>
 #endif
 
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QOperatingSystemVersion>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,6 +166,82 @@ QString CutText(QWidget* control) {
     return {};
 }
 
+// The main window's controls that the layout places, with their captions.
+constexpr struct {
+    const char* name;
+    const char* caption;
+} kCaptions[] = {
+    {"Panel1", "Druckerauflösung"},
+    {"Panel2", ""},
+    {"Button1", "Werte berechnen"},
+    {"Panel3", ""},
+    {"Button3", "Ende"},
+    {"Button4", "Info"},
+    {"Label1", "Freier Wert in DPI:"},
+    {"RadioGroup1", "Druckerauflösung in DPI"},
+    {"RadioButton1", "4800"},
+    {"RadioButton2", "3600"},
+    {"RadioButton3", "2400"},
+    {"RadioButton4", "9600"},
+    {"RadioButton5", "7200"},
+    {"RadioButton6", "1800"},
+    {"RadioButton7", "1200"},
+    {"RadioButton8", "600"},
+    {"RadioButton9", "300"},
+    {"RadioButton10", "freier Wert"},
+    {"Edit1", ""},
+    {"Label2", "Mögliche Drucker-DPI-Werte:"},
+    {"Memo1", ""},
+    {"Label3", "DPI-Wert eingeben:"},
+    {"Edit2", ""},
+    {"Label4", "Pixelzahl der längeren Bildseite:"},
+    {"Edit3", ""},
+    {"RadioGroup2", "Format / Ratio"},
+    {"RadioButton11", "4 : 3 (Kompakt oder 4/3)"},
+    {"RadioButton12", "3 : 2 (DSLR)"},
+    {"Button2", "Ausdruckgröße berechnen:"},
+    {"Label5", "Breite (in cm):"},
+    {"Label7", "noch nicht berechnet"},
+    {"Label6", "Höhe (in cm):"},
+    {"Label8", "noch nicht berechnet"},
+};
+
+// A control's design place: its parent ("Client" for the window's client area) and its
+// rectangle in design pixels.
+struct DesignPlace {
+    QString parent;
+    QRect rect;
+};
+
+// The main window's design, by control, from the one table of it that the web page's layout
+// is made from too (web/layout.json): a radio button's place is that of its "-box", and a
+// label's width, given as null, reads as 0.
+QHash<QString, DesignPlace> MainWindowDesign() {
+    QFile file(QStringLiteral(TARVIMO_DESIGN_LAYOUT));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", TARVIMO_DESIGN_LAYOUT);
+    }
+    const QJsonObject controls = QJsonDocument::fromJson(file.readAll())
+                                     .object()
+                                     .value(QStringLiteral("controls"))
+                                     .toObject();
+    QHash<QString, DesignPlace> places;
+    for (auto control = controls.begin(); control != controls.end(); ++control) {
+        const QJsonArray entry = control.value().toArray();
+        const QString parent = entry.at(0).toString();
+        if (parent == QStringLiteral("Form1")) {
+            continue;
+        }
+        const QJsonArray r = entry.at(1).toArray();
+        QString name = control.key();
+        name.remove(QRegularExpression(QStringLiteral("-box$")));
+        places.insert(name,
+                      {parent == QStringLiteral("Form2") ? QStringLiteral("Client") : parent,
+                       QRect(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(0), r.at(3).toInt())});
+    }
+    return places;
+}
+
 }  // namespace
 
 class LayoutTest : public QObject {
@@ -174,6 +255,7 @@ private slots:
     void atTheDesignScaleNothingMoves();
     void controlsStandWhereTheLayoutPutsThem_data();
     void controlsStandWhereTheLayoutPutsThem();
+    void everyControlOfTheDesignIsChecked();
     void noTextIsCutOff_data();
     void noTextIsCutOff();
     void nothingOverlapsOrLeavesItsParent_data();
@@ -228,50 +310,22 @@ void LayoutTest::controlsStandWhereTheLayoutPutsThem_data() {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("design");  // width 0: a label as wide as its text
     QTest::addColumn<QString>("caption");
-    const struct {
-        const char* name;
-        const char* parent;
-        QRect design;
-        const char* caption;
-    } rows[] = {
-        {"Panel1", "Client", {8, 8, 201, 361}, "Druckerauflösung"},
-        {"Panel2", "Client", {216, 8, 185, 361}, ""},
-        {"Button1", "Client", {232, 336, 113, 25}, "Werte berechnen"},
-        {"Panel3", "Client", {408, 8, 217, 361}, ""},
-        {"Button3", "Client", {520, 376, 105, 25}, "Ende"},
-        {"Button4", "Client", {8, 376, 75, 25}, "Info"},
-        {"Label1", "Panel1", {16, 196, 0, 13}, "Freier Wert in DPI:"},
-        {"RadioGroup1", "Panel1", {8, 16, 185, 145}, "Druckerauflösung in DPI"},
-        {"RadioButton1", "Panel1", {16, 88, 49, 17}, "4800"},
-        {"RadioButton2", "Panel1", {16, 112, 49, 17}, "3600"},
-        {"RadioButton3", "Panel1", {16, 136, 57, 17}, "2400"},
-        {"RadioButton4", "Panel1", {16, 40, 49, 17}, "9600"},
-        {"RadioButton5", "Panel1", {16, 64, 49, 17}, "7200"},
-        {"RadioButton6", "Panel1", {104, 40, 81, 17}, "1800"},
-        {"RadioButton7", "Panel1", {104, 64, 57, 17}, "1200"},
-        {"RadioButton8", "Panel1", {104, 88, 57, 17}, "600"},
-        {"RadioButton9", "Panel1", {104, 112, 57, 17}, "300"},
-        {"RadioButton10", "Panel1", {104, 136, 81, 17}, "freier Wert"},
-        {"Edit1", "Panel1", {120, 192, 65, 21}, ""},
-        {"Label2", "Panel2", {16, 8, 0, 13}, "Mögliche Drucker-DPI-Werte:"},
-        {"Memo1", "Panel2", {16, 24, 89, 289}, ""},
-        {"Label3", "Panel3", {8, 16, 0, 13}, "DPI-Wert eingeben:"},
-        {"Edit2", "Panel3", {108, 15, 69, 21}, ""},
-        {"Label4", "Panel3", {8, 64, 0, 13}, "Pixelzahl der längeren Bildseite:"},
-        {"Edit3", "Panel3", {108, 88, 69, 21}, ""},
-        {"RadioGroup2", "Panel3", {16, 128, 177, 73}, "Format / Ratio"},
-        {"RadioButton11", "Panel3", {24, 152, 153, 17}, "4 : 3 (Kompakt oder 4/3)"},
-        {"RadioButton12", "Panel3", {24, 176, 137, 17}, "3 : 2 (DSLR)"},
-        {"Button2", "Panel3", {24, 232, 145, 25}, "Ausdruckgröße berechnen:"},
-        {"Label5", "Panel3", {16, 280, 0, 13}, "Breite (in cm):"},
-        {"Label7", "Panel3", {96, 280, 0, 13}, "noch nicht berechnet"},
-        {"Label6", "Panel3", {16, 304, 0, 13}, "Höhe (in cm):"},
-        {"Label8", "Panel3", {96, 304, 0, 13}, "noch nicht berechnet"},
-    };
-    for (const auto& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent)
-                                << row.design << QString::fromUtf8(row.caption);
+    const QHash<QString, DesignPlace> places = MainWindowDesign();
+    for (const auto& [name, caption] : kCaptions) {
+        const DesignPlace place = places.value(QString::fromLatin1(name));
+        QTest::newRow(name) << QString::fromLatin1(name) << place.parent << place.rect
+                            << QString::fromUtf8(caption);
     }
+}
+
+void LayoutTest::everyControlOfTheDesignIsChecked() {
+    QStringList designed = MainWindowDesign().keys();
+    QStringList checked;
+    for (const auto& row : kCaptions)
+        checked << QString::fromLatin1(row.name);
+    designed.sort();
+    checked.sort();
+    QCOMPARE(checked, designed);
 }
 
 void LayoutTest::controlsStandWhereTheLayoutPutsThem() {
