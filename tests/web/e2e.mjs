@@ -21,13 +21,16 @@ const LAYOUT = JSON.parse(fs.readFileSync(path.join(REPO, "web/layout.json"), "u
 const AXE = fs.readFileSync(path.join(REPO, "tests/web/node_modules/axe-core/axe.min.js"), "utf8");
 const engines = (process.env.TARVIMO_WEB_ENGINES ?? ENGINES.join(" ")).split(/\s+/).filter(Boolean);
 
-// The table of controls and the program's facts, as the desktop's tests read them.
+// The table of controls, the program's facts and the shared cases, as the desktop's tests
+// read them.
 const TABLE = JSON.parse(execFileSync("python3", ["-c", `
 import json, sys
 sys.path.insert(0, ${JSON.stringify(path.join(REPO, "scripts/lib"))})
-from tarvimo import controls, facts
+from tarvimo import cases, controls, facts
 print(json.dumps({"controls": controls.CONTROLS, "title": facts.TITLE, "info": controls.INFO,
-                  "caption": facts.fact("caption")}))
+                  "caption": facts.fact("caption"), "divisors": cases.divisor_lists(),
+                  "sizes": [row._asdict() for row in cases.print_sizes()],
+                  "failures": [row._asdict() for row in cases.print_size_failures()]}))
 `], { encoding: "utf8" }));
 
 // --- The server ---------------------------------------------------------------------------
@@ -88,45 +91,29 @@ function webRoles(engine) {
            "label": label, "text field": "textbox" };
 }
 
-const DIVISORS_2400 = ["1200", "800", "600", "480", "400", "300", "240", "200", "160", "150",
-                       "120", "100", "96", "80", "75", "60", "50", "48", "40", "32", "30", "25", "24"];
+const DIVISORS_2400 = TABLE.divisors["2400"];
 
 const FREE_VALUES = [
-  // [free value, lines of the list]
+  // [free value, lines of the list]: the shared lists, reached through texts of each form
   ["0x960", DIVISORS_2400],
-  ["300", ["150", "100", "75", "60", "50", "30", "25", "20", "15", "12", "10", "6", "5", "4", "3"]],
-  ["-300", ["-150", "-100", "-75", "-60", "-50", "-30", "-25", "-20", "-15", "-12", "-10", "-6", "-5", "-4", "-3"]],
+  ["300", TABLE.divisors["300"]],
+  ["-300", TABLE.divisors["-300"]],
   ["0", Array(99).fill("0")],
-  ["101", []],
-  ["97", ["1"]],
-  ["100", ["50", "25", "20", "10", "5", "4", "2", "1"]],
-  ["-2147483648", ["-1073741824", "-536870912", "-268435456", "-134217728", "-67108864", "-33554432"]],
-  ["  $12C", ["150", "100", "75", "60", "50", "30", "25", "20", "15", "12", "10", "6", "5", "4", "3"]],
+  ["101", TABLE.divisors["101"]],
+  ["97", TABLE.divisors["97"]],
+  ["100", TABLE.divisors["100"]],
+  ["-2147483648", TABLE.divisors["-2147483648"]],
+  ["  $12C", TABLE.divisors["300"]],
 ];
 
-const PRINT_SIZES = [
-  // [DPI, pixels, 4:3?, width, height] with the separator ","
-  ["300", "3000", false, "25,4", "16,93"],
-  ["300", "3000", true, "25,4", "19,05"],
-  ["300", "4288", false, "36,31", "24,2"],
-  ["300", "5625", false, "47,62", "31,75"],
-  ["254", "150", true, "1,5", "1,12"],
-  ["254", "150", false, "1,5", "1"],
-  ["72", "54", false, "1,91", "1,27"],
-  ["-300", "0", false, "0", "0"],
-  ["1", "2147483647", true, "5454608463,38", "4090956347,53"],
-  ["-1", "-2147483648", false, "5454608465,92", "3636405643,95"],
-];
+// [DPI, pixels, 4:3?, width, height] with the separator ",": the shared print sizes.
+const PRINT_SIZES = TABLE.sizes.map((row) => [row.dpi, row.pixels, row.format === "4:3",
+                                              row.width, row.height]);
 
 const PRINT_ERRORS = [
-  // [DPI, pixels, error box text]
-  ["0", "3000", "Gleitkommadivision durch Null."],
-  ["0", "-5", "Gleitkommadivision durch Null."],
-  ["0", "0", "Ungültige Gleitkommaoperation."],
-  ["abc", "xyz", "'abc' ist kein gültiger Integerwert."],
-  ["0", "abc", "'abc' ist kein gültiger Integerwert."],
-  ["300", "", "'' ist kein gültiger Integerwert."],
-  ["", "3000", "'' ist kein gültiger Integerwert."],
+  // [DPI, pixels, error box text]: the shared failures, and texts that the page must quote
+  // unchanged, a trailing blank and letters beyond ASCII.
+  ...TABLE.failures.map((row) => [row.dpi, row.pixels, row.shown]),
   ["300 ", "3000", "'300 ' ist kein gültiger Integerwert."],
   ["Größe€", "1", "'Größe€' ist kein gültiger Integerwert."],
 ];

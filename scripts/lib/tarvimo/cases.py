@@ -61,13 +61,18 @@ def print_size_failure(dpi, pixels):
     raise KeyError(f"no failure of {dpi!r} dpi, {pixels!r} px")
 
 
+def divisor_lists():
+    """The lines of each divisor list, by its resolution."""
+    return {found.resolution: found.lines.split()
+            for found in (DivisorList(*row) for row in rows("divisor_lists"))}
+
+
 def divisor_list(resolution):
     """The lines of the divisor list of `resolution`."""
-    for row in rows("divisor_lists"):
-        found = DivisorList(*row)
-        if found.resolution == resolution:
-            return found.lines.split()
-    raise KeyError(f"no divisor list of {resolution}")
+    lists = divisor_lists()
+    if resolution not in lists:
+        raise KeyError(f"no divisor list of {resolution}")
+    return lists[resolution]
 
 
 def controls():
