@@ -1,5 +1,8 @@
 // Draws the program's icon, a photo print on a ruler, and writes it as PNG files of the
 // sizes the desktop and the web page ask for: draw_icon <desktop icons folder> <web folder>.
+// Run by hand when the drawing changes, from the source folder:
+//   g++ -std=c++20 -fPIC tools/draw_icon.cpp $(pkg-config --cflags --libs Qt6Gui) -o draw_icon
+//   QT_QPA_PLATFORM=offscreen ./draw_icon ui/desktop/icons web
 
 #include <QDir>
 #include <QGuiApplication>
