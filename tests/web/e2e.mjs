@@ -30,7 +30,11 @@ from tarvimo import cases, controls, facts
 print(json.dumps({"controls": controls.CONTROLS, "title": facts.TITLE, "info": controls.INFO,
                   "caption": facts.fact("caption"), "divisors": cases.divisor_lists(),
                   "sizes": [row._asdict() for row in cases.print_sizes()],
-                  "failures": [row._asdict() for row in cases.print_size_failures()]}))
+                  "failures": [row._asdict() for row in cases.print_size_failures()],
+                  "fixed": [{"id": c.control, "lines": [count, first, last]}
+                            for c in cases.controls() if c.kind == "radio button" and c.name.isdigit()
+                            for (dpi, count, first, last) in cases.rows("fixed_choices")
+                            if dpi == int(c.name)]}))
 `], { encoding: "utf8" }));
 
 // --- The server ---------------------------------------------------------------------------
@@ -186,6 +190,17 @@ for (const engine of engines) {
       await driver.open(url);
       await driver.click("Button1");
       assert.deepEqual((await driver.js(state)).memo.split("\n"), DIVISORS_2400);
+    });
+
+    test("Werte berechnen: each fixed resolution, as the shared cases list it", async () => {
+      await driver.open(url);
+      assert.equal(TABLE.fixed.length, 9);
+      for (const { id, lines } of TABLE.fixed) {
+        await driver.click(id);
+        await driver.click("Button1");
+        const memo = (await driver.js(state)).memo.split("\n");
+        assert.deepEqual([memo.length, memo[0], memo.at(-1)], lines, id);
+      }
     });
 
     test("Werte berechnen: free values", async () => {
