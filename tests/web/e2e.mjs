@@ -31,10 +31,9 @@ print(json.dumps({"controls": controls.CONTROLS, "title": facts.TITLE, "info": c
                   "caption": facts.fact("caption"), "divisors": cases.divisor_lists(),
                   "sizes": [row._asdict() for row in cases.print_sizes()],
                   "failures": [row._asdict() for row in cases.print_size_failures()],
-                  "fixed": [{"id": c.control, "lines": [count, first, last]}
-                            for c in cases.controls() if c.kind == "radio button" and c.name.isdigit()
-                            for (dpi, count, first, last) in cases.rows("fixed_choices")
-                            if dpi == int(c.name)]}))
+                  "fixed": [{"id": c.control, "lines": [f.count, f.first, f.last]}
+                            for c in cases.controls() for f in cases.fixed_choices()
+                            if c.kind == "radio button" and c.name == str(f.resolution)]}))
 `], { encoding: "utf8" }));
 
 // --- The server ---------------------------------------------------------------------------

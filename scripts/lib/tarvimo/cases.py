@@ -14,6 +14,7 @@ PrintSize = collections.namedtuple("PrintSize", "dpi pixels format width height 
 PrintSizeFailure = collections.namedtuple("PrintSizeFailure",
                                           "name dpi pixels kind message shown")
 DivisorList = collections.namedtuple("DivisorList", "name resolution lines")
+FixedChoice = collections.namedtuple("FixedChoice", "resolution count first last")
 Control = collections.namedtuple("Control", "window control kind name at_start")
 
 
@@ -73,6 +74,10 @@ def divisor_list(resolution):
     if resolution not in lists:
         raise KeyError(f"no divisor list of {resolution}")
     return lists[resolution]
+
+
+def fixed_choices():
+    return [FixedChoice(*row) for row in rows("fixed_choices")]
 
 
 def controls():
