@@ -99,6 +99,11 @@ class Program:
                            **settings)
         for name in hidden:
             environment.pop(name, None)
+        if "ASAN_OPTIONS" in environment:
+            # The graphics drivers that the toolkit loads have no frame pointers and are
+            # unloaded before the leak check: only the full unwinder sees that a leak was made
+            # inside them, where the toolkit's suppressions can name it.
+            environment["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         self.process = processes.start([path], env=environment, stdout=self.log,
                                        stderr=subprocess.STDOUT)
         self.platform = display.platform
