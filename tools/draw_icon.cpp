@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
     }
     const QDir desktop(QString::fromLocal8Bit(argv[1]));
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        if (!Save(desktop, QStringLiteral("P_Tarvimo-%1.png").arg(size), size))
+        if (!Save(desktop, QStringLiteral("P_Tarvimo-%1.png").arg(size), size)) {
             return 1;
+        }
     }
     const QDir web(QString::fromLocal8Bit(argv[2]));
     const bool saved = Save(web, QStringLiteral("icon-192.png"), 192) &&
