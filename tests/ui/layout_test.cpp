@@ -321,8 +321,9 @@ void LayoutTest::controlsStandWhereTheLayoutPutsThem_data() {
 void LayoutTest::everyControlOfTheDesignIsChecked() {
     QStringList designed = MainWindowDesign().keys();
     QStringList checked;
-    for (const auto& row : kCaptions)
+    for (const auto& row : kCaptions) {
         checked << QString::fromLatin1(row.name);
+    }
     designed.sort();
     checked.sort();
     QCOMPARE(checked, designed);
