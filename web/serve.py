@@ -4,9 +4,11 @@ of the page should send: the content security policy, the right types (applicati
 the module), the precompressed files where the browser takes them, and caching that always
 asks again (the service worker keeps the files for offline use). Prints the address.
 
-    serve.py [--open] [--port-file <file>] [<folder>]
+    serve.py [--open] [--port <port>] [--port-file <file>] [<folder>]
 
 --open opens the address in the desktop's browser (xdg-open), where there is a display.
+--port serves on that port rather than a free one (the tests, to serve the page again where
+they stopped serving it).
 --port-file writes the port to <file> once the server listens (for the tests)."""
 
 import argparse
@@ -77,6 +79,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--open", action="store_true")
+    parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--port-file")
     parser.add_argument("folder", nargs="?", default="build/web")
     args = parser.parse_args()
@@ -84,7 +87,7 @@ def main():
     if not os.path.isfile(os.path.join(folder, "index.html")):
         sys.exit(f"serve.py: no page in {folder} (make web)")
     handler = lambda *a, **k: Handler(*a, directory=folder, **k)  # noqa: E731
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     address = f"http://127.0.0.1:{server.server_port}/"
     print(f"P_tarvimo: {address} (Ctrl-C ends)", flush=True)
     if args.port_file:

@@ -40,17 +40,30 @@ print(json.dumps({"controls": controls.CONTROLS, "title": facts.TITLE, "info": c
 
 let server;
 let url;
+let port = 0;
 
+// On a free port the first time, and on the same one again after stopServer, so that pages
+// opened before still reach it.
 async function startServer() {
   fs.mkdirSync(SHOTS, { recursive: true });
   const portFile = path.join(SHOTS, "port");
   fs.rmSync(portFile, { force: true });
-  server = spawn("python3", [path.join(REPO, "web/serve.py"), "--port-file", portFile, SITE],
+  server = spawn("python3", [path.join(REPO, "web/serve.py"), "--port", String(port),
+                             "--port-file", portFile, SITE],
                  { stdio: ["ignore", "ignore", "inherit"] });
   for (let i = 0; i < 100 && !fs.existsSync(portFile); i++) {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
-  url = `http://127.0.0.1:${fs.readFileSync(portFile, "utf8")}/`;
+  port = Number(fs.readFileSync(portFile, "utf8"));
+  url = `http://127.0.0.1:${port}/`;
+}
+
+// No host to reach, as on a phone without a network: the server gone, in every engine alike.
+async function stopServer() {
+  const exited = new Promise((resolve) => server.once("exit", resolve));
+  server.kill();
+  await exited;
+  server = null;
 }
 
 // --- What the page shows --------------------------------------------------------------------
@@ -487,7 +500,7 @@ for (const engine of engines) {
       await checkRolesAndNames(driver, engine);
     });
 
-    test("offline and installable: the service worker's one cache, the manifest", async (t) => {
+    test("offline and installable: the service worker's one cache, the manifest", async () => {
       await driver.open(url, { profile: true });
       const worker = await driver.js(`(async () => {
         const registration = await navigator.serviceWorker.ready;
@@ -511,18 +524,16 @@ for (const engine of engines) {
       const sizes = await driver.js(`Promise.all(${JSON.stringify(manifest.icons.map((i) => i.src))}.map((src) =>
         new Promise((resolve) => { const image = new Image(); image.onload = () => resolve(image.naturalWidth + "x" + image.naturalHeight); image.onerror = () => resolve("none"); image.src = src; })))`);
       assert.deepEqual(sizes, manifest.icons.map((icon) => icon.sizes));
-      if (!driver.canGoOffline) {
-        t.diagnostic(`${engine}: the driver cannot take the page offline; the cache is checked above`);
-        return;
+      if (driver.reportsInstallability) {
+        assert.deepEqual(await driver.installabilityErrors(), []);
       }
-      assert.deepEqual(await driver.installabilityErrors(), []);
-      await driver.offline(true);
+      await stopServer();
       try {
         await driver.reload();
         await driver.click("Button1");
         assert.equal((await driver.js(state)).memo.split("\n").length, 23, "calculates offline");
       } finally {
-        await driver.offline(false);
+        await startServer();
       }
     });
 

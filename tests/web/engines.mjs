@@ -103,11 +103,6 @@ class PuppeteerDriver {
     return count;
   }
 
-  // Chromium only: no network for this page, and the reasons it could not be installed.
-  async offline(on) {
-    await this.page.setOfflineMode(on);
-  }
-
   async reload() {
     await this.page.reload({ waitUntil: "load" });
     await this.page.waitForFunction("document.documentElement.dataset.ready === 'true'");
@@ -120,6 +115,8 @@ class PuppeteerDriver {
     await this.textSession.send("Page.setFontSizes", { fontSizes: { standard: pixels } });
   }
 
+  // Chromium only (launch offers it as reportsInstallability): the reasons it could not install
+  // the page as an app.
   async installabilityErrors() {
     const session = await this.page.createCDPSession();
     const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
@@ -175,13 +172,22 @@ class SeleniumDriver {
     await this.size(width, height);
     await this.driver.get("about:blank");
     await this.driver.get(url);
-    await this.driver.wait(async () =>
-      this.driver.executeScript("return document.documentElement.dataset.ready === 'true'"),
-    10000);
+    await this.waitUntilReady();
     if (!ownLanguage) {
       await this.js(`(() => { Object.defineProperty(navigator, "languages", { configurable: true, get: () => ["de-DE"] });
                               window.dispatchEvent(new Event("languagechange")); return true; })()`);
     }
+  }
+
+  async reload() {
+    await this.driver.navigate().refresh();
+    await this.waitUntilReady();
+  }
+
+  async waitUntilReady() {
+    await this.driver.wait(async () =>
+      this.driver.executeScript("return document.documentElement.dataset.ready === 'true'"),
+    10000);
   }
 
   // The viewport's size, by the window's size less its frame.
@@ -305,7 +311,7 @@ export async function launch(engine) {
     });
     const driver = new PuppeteerDriver(engine, browser);
     driver.fullTree = () => chromiumTree(driver.page);
-    driver.canGoOffline = true;
+    driver.reportsInstallability = true;
     driver.setTextSize = (pixels) => driver.chromiumTextSize(pixels);
     return driver;
   }
