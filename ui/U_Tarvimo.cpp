@@ -1,11 +1,13 @@
 #include "ui/U_Tarvimo.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "calc/number_text.h"
-#include "calc/print_size.h"
-#include "calc/resolution_divisors.h"
+#include "handlers/main_window.h"
+#include "handlers/resolutions.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
 
@@ -17,33 +19,41 @@ std::string Utf8(const QString& text) {
     return text.toStdString();
 }
 
-QString Text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// A fixed resolution of the resolution group: the button that stands for it, the button's
-// name and design place, and the resolution in DPI, whose decimal text is the button's caption.
-struct FixedResolution {
-    ui::TRadioButton* TForm2::*button;
-    const char* name;
-    std::int32_t dpi;
-    QRect design;
+QRect Rect(handlers::DesignRect design) {
+    return {design.left, design.top, design.width, design.height};
+}
+
+// The members that hold the fixed resolutions' buttons, by the buttons' names, in the order of
+// the table of fixed resolutions.
+constexpr std::pair<std::string_view, ui::TRadioButton * TForm2::*> kFixedResolutionMembers[] = {
+    {"RadioButton1", &TForm2::RadioButton1}, {"RadioButton2", &TForm2::RadioButton2},
+    {"RadioButton3", &TForm2::RadioButton3}, {"RadioButton4", &TForm2::RadioButton4},
+    {"RadioButton5", &TForm2::RadioButton5}, {"RadioButton6", &TForm2::RadioButton6},
+    {"RadioButton7", &TForm2::RadioButton7}, {"RadioButton8", &TForm2::RadioButton8},
+    {"RadioButton9", &TForm2::RadioButton9},
 };
 
-// The fixed resolutions in tab order, which differs from their order on the screen. Each is
-// created, given its place in the tab order and bound to its handler from here, and it is here
-// that the selected one gives its resolution.
-constexpr FixedResolution kFixedResolutions[] = {
-    {&TForm2::RadioButton1, "RadioButton1", 4800, {16, 88, 49, 17}},
-    {&TForm2::RadioButton2, "RadioButton2", 3600, {16, 112, 49, 17}},
-    {&TForm2::RadioButton3, "RadioButton3", 2400, {16, 136, 57, 17}},
-    {&TForm2::RadioButton4, "RadioButton4", 9600, {16, 40, 49, 17}},
-    {&TForm2::RadioButton5, "RadioButton5", 7200, {16, 64, 49, 17}},
-    {&TForm2::RadioButton6, "RadioButton6", 1800, {104, 40, 81, 17}},
-    {&TForm2::RadioButton7, "RadioButton7", 1200, {104, 64, 57, 17}},
-    {&TForm2::RadioButton8, "RadioButton8", 600, {104, 88, 57, 17}},
-    {&TForm2::RadioButton9, "RadioButton9", 300, {104, 112, 57, 17}},
-};
+constexpr bool MembersFollowTheTable() {
+    if (std::size(kFixedResolutionMembers) != std::size(handlers::kFixedResolutions)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(kFixedResolutionMembers); ++i) {
+        if (kFixedResolutionMembers[i].first != handlers::kFixedResolutions[i].control) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(MembersFollowTheTable(), "a fixed resolution without its member, or out of order");
+
+// The index of a fixed resolution in its table.
+std::size_t IndexOf(const handlers::FixedResolution& fixed) {
+    return static_cast<std::size_t>(&fixed - std::begin(handlers::kFixedResolutions));
+}
 
 }  // namespace
 
@@ -69,13 +79,12 @@ void TForm2::CreateResolutionChoice() {
                                           QStringLiteral("Druckerauflösung in DPI"));
     Place(RadioGroup1, {8, 16, 185, 145});
 
-    for (const FixedResolution& fixed : kFixedResolutions) {
-        ui::TRadioButton*& button = this->*fixed.button;
-        button = new ui::TRadioButton(Panel1, QString::fromLatin1(fixed.name),
-                                      QString::number(fixed.dpi));
-        Place(button, fixed.design);
+    for (const handlers::FixedResolution& fixed : handlers::kFixedResolutions) {
+        FixedButton(fixed) =
+            new ui::TRadioButton(Panel1, Text(fixed.control), Text(handlers::Caption(fixed)));
+        Place(FixedButton(fixed), Rect(fixed.design));
     }
-    RadioButton10 = new ui::TRadioButton(Panel1, QStringLiteral("RadioButton10"),
+    RadioButton10 = new ui::TRadioButton(Panel1, Text(handlers::kFreeValueControl),
                                          QStringLiteral("freier Wert"));
     Place(RadioButton10, {104, 136, 81, 17});
     RadioButton3->setChecked(true);
@@ -151,8 +160,8 @@ void TForm2::SetTabOrder() {
     // Each panel's controls at the panel's place; "Werte berechnen" right after the
     // resolution choice. Of each radio group only the selected button is a stop.
     std::vector<QWidget*> order;
-    for (const FixedResolution& fixed : kFixedResolutions) {
-        order.push_back(this->*fixed.button);
+    for (const handlers::FixedResolution& fixed : handlers::kFixedResolutions) {
+        order.push_back(FixedButton(fixed));
     }
     order.insert(order.end(), {RadioButton10, Edit1, Button1, Memo1, Edit2, Edit3, RadioButton11,
                                RadioButton12, Button2, Button3, Button4});
@@ -163,8 +172,8 @@ void TForm2::SetTabOrder() {
 
 void TForm2::ConnectHandlers() {
     // Every fixed resolution switches the free-value field off, "3600" included.
-    for (const FixedResolution& fixed : kFixedResolutions) {
-        Bind(this->*fixed.button, &ui::TRadioButton::Selected, &TForm2::frei_aus);
+    for (const handlers::FixedResolution& fixed : handlers::kFixedResolutions) {
+        Bind(FixedButton(fixed), &ui::TRadioButton::Selected, &TForm2::frei_aus);
     }
     Bind(RadioButton10, &ui::TRadioButton::Selected, &TForm2::frei_an);
     Bind(Panel1, &ui::TPanel::Clicked, &TForm2::frei_aus);
@@ -174,38 +183,39 @@ void TForm2::ConnectHandlers() {
     Bind(Button4, &QPushButton::clicked, &TForm2::Button4Click);
 }
 
-std::int32_t TForm2::ChosenResolution() const {
-    // One button of the group is selected, and it decides. The free value is converted only
-    // when it is the choice, whether its field is shown or not.
-    std::int32_t resolution = 0;
-    for (const FixedResolution& fixed : kFixedResolutions) {
-        if ((this->*fixed.button)->isChecked()) {
-            resolution = fixed.dpi;
+ui::TRadioButton*& TForm2::FixedButton(const handlers::FixedResolution& fixed) {
+    return this->*kFixedResolutionMembers[IndexOf(fixed)].second;
+}
+
+handlers::ResolutionChoice TForm2::ChosenResolution() {
+    // One button of the group is selected, and it decides.
+    if (RadioButton10->isChecked()) {
+        return handlers::kFreeValue;
+    }
+    handlers::ResolutionChoice choice = 0;
+    for (const handlers::FixedResolution& fixed : handlers::kFixedResolutions) {
+        if (FixedButton(fixed)->isChecked()) {
+            choice = fixed.dpi;
         }
     }
-    if (RadioButton10->isChecked()) {
-        resolution = calc::StrToInt(Utf8(Edit1->text()));
-    }
-    return resolution;
+    return choice;
 }
 
 void TForm2::Button1Click(QObject* /*Sender*/) {
     Memo1->clear();
-    const std::int32_t resolution = ChosenResolution();
-    for (const std::string& quotient : calc::ResolutionDivisors(resolution)) {
-        Memo1->appendPlainText(Text(quotient));
+    for (const std::string& line :
+         handlers::ListResolutions(ChosenResolution(), Utf8(Edit1->text()))) {
+        Memo1->appendPlainText(Text(line));
     }
 }
 
 void TForm2::Button2Click(QObject* /*Sender*/) {
-    const std::int32_t resolution = calc::StrToInt(Utf8(Edit2->text()));
-    const std::int32_t pixels = calc::StrToInt(Utf8(Edit3->text()));
     const calc::Format format =
         RadioButton11->isChecked() ? calc::Format::FourToThree : calc::Format::ThreeToTwo;
-    const calc::PrintDimensions size = calc::PrintSize(resolution, pixels, format);
-    // Both results exist: only now do the labels change, together.
-    Label7->SetCaption(Text(calc::FloatToStr(size.width)));
-    Label8->SetCaption(Text(calc::FloatToStr(size.height)));
+    const handlers::PrintCaptions captions =
+        handlers::MeasurePrint(Utf8(Edit2->text()), Utf8(Edit3->text()), format);
+    Label7->SetCaption(Text(captions.width));
+    Label8->SetCaption(Text(captions.height));
 }
 
 void TForm2::Button3Click(QObject* /*Sender*/) {

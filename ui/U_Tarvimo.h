@@ -1,8 +1,11 @@
 #pragma once
 
-#include <cstdint>
-
+#include "handlers/main_window.h"
 #include "ui/form.h"
+
+namespace handlers {
+struct FixedResolution;
+}
 
 namespace ui {
 class TButton;
@@ -83,7 +86,8 @@ private:
     void CreateWindowButtons();
     void SetTabOrder();
     void ConnectHandlers();
-    std::int32_t ChosenResolution() const;
+    ui::TRadioButton*& FixedButton(const handlers::FixedResolution& fixed);
+    handlers::ResolutionChoice ChosenResolution();
 };
 
 // The main window, from start-up to the end of the program.

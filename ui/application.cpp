@@ -5,11 +5,9 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include <new>
-
 #include "calc/error_message.h"
-#include "calc/errors.h"
 #include "calc/number_text.h"
+#include "handlers/error_report.h"
 #include "ui/error_box.h"
 #include "ui/main_icon_pixels.h"
 #include "ui/platform.h"
@@ -70,15 +68,8 @@ void RunHandler(QObject* receiver, std::function<void()> handler) {
 }
 
 ErrorReport DescribeCurrentError() {
-    try {
-        throw;
-    } catch (const calc::Exception& error) {
-        return {QString::fromStdString(error.kind()), QString::fromStdString(error.message())};
-    } catch (const std::bad_alloc&) {
-        return {QStringLiteral("EOutOfMemory"), QStringLiteral("Zu wenig Arbeitsspeicher")};
-    } catch (const std::exception& error) {
-        return {QStringLiteral("Exception"), QString::fromLocal8Bit(error.what())};
-    }
+    const handlers::ErrorReport report = handlers::DescribeCurrentError();
+    return {QString::fromStdString(report.kind), QString::fromStdString(report.message)};
 }
 
 QString TitleForProgramFile(const QString& path) {

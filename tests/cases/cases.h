@@ -81,6 +81,20 @@ inline constexpr Control kControls[] = {
 #include "controls.inc"
 };
 
+// A text that no field's calculation can read, as a field holds it and as the calculation
+// receives it, each written with \uXXXX for one UTF-16 code unit and \\ for a backslash
+// (Utf16Of, Utf8Of).
+struct HostileText {
+    std::string_view name;
+    std::string_view typed;
+    std::size_t times;  // the field holds `typed` this many times over
+    std::string_view received;
+};
+
+inline constexpr HostileText kHostileTexts[] = {
+#include "hostile_texts.inc"
+};
+
 // What the rows must hold where they name one of a few things, checked as they are compiled.
 constexpr bool RowsNameKnownThings() {
     for (const PrintSize& row : kPrintSizes) {
@@ -114,6 +128,87 @@ inline std::vector<std::string> Lines(const DivisorList& list) {
         rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
     }
     return lines;
+}
+
+namespace detail {
+
+// Calls `unit(code_unit)` for each UTF-16 code unit of `escaped`: its UTF-8 characters, with
+// \uXXXX for one code unit and \\ for a backslash.
+template <typename Unit>
+void ForEachCodeUnit(std::string_view escaped, Unit unit) {
+    for (std::size_t i = 0; i < escaped.size();) {
+        const auto lead = static_cast<unsigned char>(escaped[i]);
+        if (lead == '\\' && i + 1 < escaped.size() && escaped[i + 1] == '\\') {
+            unit(u'\\');
+            i += 2;
+        } else if (lead == '\\') {
+            unit(static_cast<char16_t>(
+                std::stoul(std::string(escaped.substr(i + 2, 4)), nullptr, 16)));
+            i += 6;
+        } else {
+            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            char32_t code_point = length == 1 ? lead : lead & (0x7Fu >> length);
+            for (std::size_t k = 1; k < length; ++k) {
+                code_point =
+                    (code_point << 6) | (static_cast<unsigned char>(escaped[i + k]) & 0x3Fu);
+            }
+            if (code_point >= 0x10000) {
+                unit(static_cast<char16_t>(0xD800 + ((code_point - 0x10000) >> 10)));
+                unit(static_cast<char16_t>(0xDC00 + ((code_point - 0x10000) & 0x3FF)));
+            } else {
+                unit(static_cast<char16_t>(code_point));
+            }
+            i += length;
+        }
+    }
+}
+
+}  // namespace detail
+
+// The UTF-16 code units of an escaped text of the cases.
+inline std::u16string Utf16Of(std::string_view escaped) {
+    std::u16string units;
+    detail::ForEachCodeUnit(escaped, [&units](char16_t unit) { units += unit; });
+    return units;
+}
+
+// The UTF-8 form of an escaped text of the cases that holds no lone surrogate.
+inline std::string Utf8Of(std::string_view escaped) {
+    const std::u16string units = Utf16Of(escaped);
+    std::string text;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size()) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        }
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            text += static_cast<char>(0xE0 | (c >> 12));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | (c >> 18));
+            text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
+// `text` `times` over.
+template <typename Text>
+Text Repeated(const Text& text, std::size_t times) {
+    Text whole;
+    whole.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        whole += text;
+    }
+    return whole;
 }
 
 // The whole divisor list of `resolution`; it must be among kDivisorLists.

@@ -56,6 +56,8 @@ private slots:
     void nextCalculationIsUntouchedByAFailure();
     void pastedTextIsShownLiterallyAndNothingChanges_data();
     void pastedTextIsShownLiterallyAndNothingChanges();
+    void sharedHostileTextsInEveryField_data();
+    void sharedHostileTextsInEveryField();
 };
 
 void HostileInputTest::init() {
@@ -148,6 +150,42 @@ void HostileInputTest::pastedTextIsShownLiterallyAndNothingChanges() {
     QCOMPARE(Form2->Label8->text(), QStringLiteral("16,93"));
     QCOMPARE(Form2->Memo1->toPlainText(), list);
     QVERIFY(Form2->isVisible());
+}
+
+// The hostile texts that the web page runs too, pasted into each text field in turn: the error
+// box quotes the text as the field hands it over, and the field keeps what it holds.
+void HostileInputTest::sharedHostileTextsInEveryField_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("received");
+    for (const cases::HostileText& row : cases::kHostileTexts) {
+        const std::u16string typed = cases::Repeated(cases::Utf16Of(row.typed), row.times);
+        const QString pasted = QString::fromStdU16String(typed);
+        const QString received = FromUtf8(cases::Repeated(cases::Utf8Of(row.received), row.times));
+        for (const char* field : {"Edit1", "Edit2", "Edit3"}) {
+            QTest::addRow("%s in %s", std::string(row.name).c_str(), field)
+                << field << pasted << received;
+        }
+    }
+}
+
+void HostileInputTest::sharedHostileTextsInEveryField() {
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, received);
+    Form2->RadioButton10->click();
+    Set(Form2->Edit1, QStringLiteral("300"));
+    Set(Form2->Edit2, QStringLiteral("300"));
+    Set(Form2->Edit3, QStringLiteral("3000"));
+    auto* edit = qobject_cast<QLineEdit*>(Control(field));
+    Paste(edit, pasted);
+
+    ErrorBoxRecorder box;
+    (field == QStringLiteral("Edit1") ? Form2->Button1 : Form2->Button2)->click();
+    QCOMPARE(box.shown.size(), 1u);
+    QCOMPARE(box.shown[0].text,
+             u'\'' + received + QStringLiteral("' ist kein gültiger Integerwert."));
+    QCOMPARE(edit->text(), pasted);
 }
 
 TARVIMO_TEST_MAIN(HostileInputTest)
