@@ -1,11 +1,18 @@
 """The cases that more than one layer of the tests runs, read from tests/cases, where each set
 is written once for the C++ tests and for the end-to-end drivers alike: one row a line, as a
-C++ initialiser of strings and integers, which reads as a tuple here."""
+C++ initialiser of strings and integers, which reads as a tuple here.
+
+    python3 -m tarvimo.cases     writes every set as JSON, with the table of controls and the
+                                 program's facts, for the page's tests (PYTHONPATH=scripts/lib)
+"""
 
 import ast
 import collections
 import functools
+import json
 import os
+import re
+import sys
 
 FOLDER = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__))))), "tests", "cases")
@@ -16,6 +23,7 @@ PrintSizeFailure = collections.namedtuple("PrintSizeFailure",
 DivisorList = collections.namedtuple("DivisorList", "name resolution lines")
 FixedChoice = collections.namedtuple("FixedChoice", "resolution count first last")
 Control = collections.namedtuple("Control", "window control kind name at_start")
+HostileText = collections.namedtuple("HostileText", "name typed times received")
 
 
 @functools.cache
@@ -82,3 +90,39 @@ def fixed_choices():
 
 def controls():
     return [Control(*row) for row in rows("controls")]
+
+
+def unescape(text):
+    """A text of the cases as a field holds it: \\uXXXX is one UTF-16 code unit (a lone
+    surrogate stays one), \\\\ a backslash."""
+    units = re.sub(r"\\u([0-9A-Fa-f]{4})|\\\\",
+                   lambda m: chr(int(m.group(1), 16)) if m.group(1) else "\\", text)
+    # Pairs of surrogates written as two escapes are one character, as in a field.
+    return units.encode("utf-16-le", "surrogatepass").decode("utf-16-le", "surrogatepass")
+
+
+def hostile_texts():
+    """The texts no calculation can read: as typed and as received, each still to be taken
+    `times` over."""
+    return [HostileText(name, unescape(typed), times, unescape(received))
+            for name, typed, times, received in rows("hostile_texts")]
+
+
+def as_json():
+    """Every set, the table of controls and the facts, for the page's tests."""
+    from tarvimo import controls as table, facts
+    return json.dumps({
+        "facts": {"title": facts.TITLE, "caption": facts.CAPTION},
+        "controls": table.CONTROLS,
+        "info": table.INFO,
+        "control_rows": [row._asdict() for row in controls()],
+        "divisor_lists": divisor_lists(),
+        "fixed_choices": [row._asdict() for row in fixed_choices()],
+        "print_sizes": [row._asdict() for row in print_sizes()],
+        "print_size_failures": [row._asdict() for row in print_size_failures()],
+        "hostile_texts": [row._asdict() for row in hostile_texts()],
+    })
+
+
+if __name__ == "__main__":
+    sys.stdout.write(as_json())
