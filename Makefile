@@ -163,7 +163,7 @@ release-check:
 	JOBS=$(JOBS) scripts/check/release-check $(if $(filter reuse,$(TOOLKIT)),--reuse-toolkit)
 
 # --- In the browser ------------------------------------------------------------------------
-.PHONY: web run-web test-web bench-web
+.PHONY: web run-web test-web walk-web bench-web
 
 # The page, a static site in build/web/: calc/ compiled to WebAssembly, built in a fresh Debian
 # 13 root with that root's emscripten (scripts/setup/in-root web), never this machine's.
@@ -182,6 +182,14 @@ run-web: web
 test-web:
 	@scripts/setup/install-deps roots
 	JOBS=$(JOBS) scripts/setup/in-root web sh -c 'scripts/make/web && scripts/check/test-web'
+
+# A long random walk through the page in Chromium, Firefox and WebKitGTK: STEPS steps (default
+# 2000) from SEED (default: a new one each time); a failure names the seed and the step.
+walk-web:
+	@scripts/setup/install-deps roots
+	JOBS=$(JOBS) TARVIMO_WALK_STEPS=$(if $(filter command line,$(origin STEPS)),$(STEPS),2000) \
+	    TARVIMO_WALK_SEED=$(SEED) scripts/setup/in-root web sh -c \
+	    'scripts/make/web && scripts/check/test-web walk'
 
 # The page's weight, start-up time and Lighthouse's scores, in the web root (prints figures).
 bench-web:

@@ -1,60 +1,39 @@
-// The page's shell: the two windows' handlers, the error box and the decimal separator. It
-// computes nothing: each calculation handler hands the texts of its controls to calc/ (the
-// WebAssembly module) and writes back the texts it answers, or shows its error.
+// The page's shell: the two windows and their handlers, the error box and the decimal
+// separator. It computes nothing: each calculation handler hands the texts of its controls to
+// the main window's handlers (calculations.js) and writes back the texts it gets, or shows the
+// error it gets.
 
-import createCalc from "./calc.mjs";
+import { CalculationError, loadCalculations } from "./calculations.js";
 
 const $ = (id) => document.getElementById(id);
 
-const calc = await createCalc();
-const werteBerechnen = calc.cwrap("tarvimo_werte_berechnen", "string", ["string", "string"]);
-const ausdruckgroesseBerechnen = calc.cwrap("tarvimo_ausdruckgroesse_berechnen", "string",
-                                            ["string", "string", "string"]);
-const setDecimalSeparator = calc.cwrap("tarvimo_set_decimal_separator", null, ["string"]);
+// Every element the shell uses, looked up once.
+const view = {
+  Form2: $("Form2"), Form1: $("Form1"), errorBox: $("ErrorBox"), errorText: $("ErrorBox-text"),
+  errorOK: $("ErrorBox-OK"), loadError: $("LoadError"), ended: $("Ended"),
+  Label1: $("Label1"), Edit1: $("Edit1"), RadioButton10: $("RadioButton10"),
+  resolutions: [...document.querySelectorAll("input[name=resolution]")],
+  Memo1: $("Memo1"), Edit2: $("Edit2"), Edit3: $("Edit3"), RadioButton11: $("RadioButton11"),
+  Label7: $("Label7"), Label8: $("Label8"), Panel1: $("Panel1"),
+  Button1: $("Button1"), Button2: $("Button2"), Button3: $("Button3"), Button4: $("Button4"),
+  Form1OK: $("Form1-Button1"),
+};
+const calculationButtons = [view.Button1, view.Button2];
+const wide = window.matchMedia("(min-width: 42rem)");
 
-// --- Decimal separator --------------------------------------------------------------------
+let calculations = null;
 
-// The decimal symbol of the browser's first language; calc/ makes anything but exactly one
-// character ".".
-function readDecimalSeparator() {
-  const language = navigator.languages?.[0] ?? navigator.language;
-  let symbol = "";
-  try {
-    const parts = new Intl.NumberFormat(language).formatToParts(1.5);
-    symbol = parts.find((part) => part.type === "decimal")?.value ?? "";
-  } catch {
-    symbol = "";
-  }
-  setDecimalSeparator(symbol);
-}
-readDecimalSeparator();
-window.addEventListener("languagechange", readDecimalSeparator);
+// --- The error display --------------------------------------------------------------------
 
-// --- Windows ------------------------------------------------------------------------------
-
-const Form2 = $("Form2");
-const Form1 = $("Form1");
-const errorBox = $("ErrorBox");
-
-// The window in front: the one last clicked into or focused.
-function bringToFront(form) {
-  for (const other of [Form2, Form1]) {
-    other.classList.toggle("front", other === form);
-  }
-}
-for (const form of [Form2, Form1]) {
-  form.addEventListener("pointerdown", () => bringToFront(form));
-  form.addEventListener("focusin", () => bringToFront(form));
-}
-
-// The error display: the message (with its closing period, from calc/) in a box that is
-// modal for the whole page; afterwards the focus goes back where it was.
+// The message in a box that is modal for the whole page; afterwards the focus goes back where
+// it was.
 let focusBeforeError = null;
 function showError(text) {
   focusBeforeError = document.activeElement;
-  $("ErrorBox-text").textContent = text;
-  errorBox.showModal();
-  $("ErrorBox-OK").focus();
+  view.errorText.textContent = text;
+  view.errorText.scrollTop = 0;
+  view.errorBox.showModal();
+  view.errorOK.focus();
 }
 // At once when "OK" closes the box, so that what is typed next lands where it was; after
 // Escape, when the box reports that it closed.
@@ -64,105 +43,285 @@ function restoreFocusAfterError() {
   }
   focusBeforeError = null;
 }
-$("ErrorBox-OK").addEventListener("click", () => {
-  errorBox.close();
+view.errorOK.addEventListener("click", () => {
+  view.errorBox.close();
   restoreFocusAfterError();
 });
-errorBox.addEventListener("close", restoreFocusAfterError);
+view.errorBox.addEventListener("close", restoreFocusAfterError);
 
-// An answer of calc/: "V" and its lines, or "E" and the error box's text. Gives the lines,
-// or null after showing the error.
-function lines(answer) {
-  if (answer.startsWith("E")) {
-    showError(answer.slice(1));
-    return null;
-  }
-  return answer.slice(1).split("\n").slice(0, -1);
+// Runs a handler as the desktop's application runs one: an error it raises abandons it and is
+// shown; what it changed before stays. Where the calculations themselves failed, their buttons
+// wait for the new instance that takes over.
+function asHandler(handler) {
+  return (event) => {
+    try {
+      handler(event);
+    } catch (error) {
+      if (!(error instanceof CalculationError)) {
+        throw error;
+      }
+      if (error.trapped) {
+        setCalculationsReady(false);
+        calculations.ready.then(() => setCalculationsReady(true), showLoadFailure);
+      }
+      showError(error.shown);
+    }
+  };
 }
+
+// --- Decimal separator --------------------------------------------------------------------
+
+// The decimal symbol of the browser's first language; anything but exactly one character makes
+// the separator ".".
+function readDecimalSeparator() {
+  const language = navigator.languages?.[0] ?? navigator.language;
+  let symbol = "";
+  try {
+    const parts = new Intl.NumberFormat(language).formatToParts(1.5);
+    symbol = parts.find((part) => part.type === "decimal")?.value ?? "";
+  } catch {
+    symbol = "";
+  }
+  calculations?.setDecimalSeparator(symbol);
+}
+window.addEventListener("languagechange", readDecimalSeparator);
+
+// --- Windows ------------------------------------------------------------------------------
+
+// The window in front: the one last clicked into or focused.
+function bringToFront(form) {
+  for (const other of [view.Form2, view.Form1]) {
+    other.classList.toggle("front", other === form);
+  }
+}
+for (const form of [view.Form2, view.Form1]) {
+  form.addEventListener("pointerdown", () => bringToFront(form));
+  form.addEventListener("focusin", () => bringToFront(form));
+}
+
+// A window's place on a wide screen, in CSS pixels of the page, kept within the page so that
+// its caption can always be reached again.
+function placeWindow(form, left, top) {
+  const page = document.documentElement;
+  const maxLeft = Math.max(0, page.clientWidth - form.offsetWidth);
+  const maxTop = Math.max(0, Math.max(page.clientHeight, window.innerHeight) - form.offsetHeight);
+  form.style.setProperty("--left", `${Math.round(Math.min(Math.max(left, 0), maxLeft))}px`);
+  form.style.setProperty("--top", `${Math.round(Math.min(Math.max(top, 0), maxTop))}px`);
+}
+
+// Dragging a caption moves its window, with a mouse, a finger or a pen.
+function makeMovable(form) {
+  const caption = form.querySelector(".caption");
+  caption.addEventListener("pointerdown", (event) => {
+    if (!wide.matches || !event.isPrimary || event.button !== 0) {
+      return;
+    }
+    event.preventDefault();
+    const start = { x: event.clientX, y: event.clientY, left: form.offsetLeft, top: form.offsetTop };
+    caption.setPointerCapture(event.pointerId);
+    const move = (moved) => placeWindow(form, start.left + moved.clientX - start.x,
+                                        start.top + moved.clientY - start.y);
+    const stop = () => {
+      caption.removeEventListener("pointermove", move);
+      caption.removeEventListener("lostpointercapture", stop);
+    };
+    caption.addEventListener("pointermove", move);
+    caption.addEventListener("lostpointercapture", stop);
+  });
+}
+makeMovable(view.Form2);
+makeMovable(view.Form1);
+// A page made narrower keeps the windows that were moved within it.
+window.addEventListener("resize", () => {
+  for (const form of [view.Form2, view.Form1]) {
+    if (wide.matches && form.style.getPropertyValue("--left")) {
+      placeWindow(form, form.offsetLeft, form.offsetTop);
+    }
+  }
+});
+
+// The info window's first place, as a desktop places a new window: beside the main window
+// where the page has room for it, else cascaded from the main window's top-left corner by the
+// height of a caption. From then on it keeps its place.
+let infoPlaced = false;
+function placeInfoWindow() {
+  if (infoPlaced || !wide.matches) {
+    return;
+  }
+  infoPlaced = true;
+  const main = view.Form2;
+  const gap = main.offsetLeft;
+  const beside = main.offsetLeft + main.offsetWidth + gap;
+  if (beside + view.Form1.offsetWidth + gap <= document.documentElement.clientWidth) {
+    placeWindow(view.Form1, beside, main.offsetTop);
+  } else {
+    const cascade = view.Form2.querySelector(".caption").offsetHeight;
+    placeWindow(view.Form1, main.offsetLeft + cascade, main.offsetTop + cascade);
+  }
+}
+
+// --- Texts that fit ---------------------------------------------------------------------------
+
+// Where an engine draws the window font wider than the design has room for, the wide layout
+// grows by as much as the widest text needs, as the desktop's window grows for a wider face
+// that stands in for its own: every place and size by the same factor, the texts as they are.
+// Where every text fits, nothing moves. (WebKitGTK fits each glyph's advance to whole pixels
+// at the window font's size, which makes its texts about a tenth wider than their design.)
+
+// Measured from the design places and the font, not from the boxes laid out, so that the info
+// window's texts count while it is closed.
+const measure = document.createElement("canvas").getContext("2d");
+const px = (element, property) => parseFloat(getComputedStyle(element)[property]) || 0;
+
+function textWidth(element) {
+  const style = getComputedStyle(element);
+  measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  return measure.measureText(element.textContent).width;
+}
+
+function contentWidth(element) {
+  return px(element, "width") - px(element, "paddingLeft") - px(element, "paddingRight") -
+    px(element, "borderLeftWidth") - px(element, "borderRightWidth");
+}
+
+// The room of a label's text: up to the nearest control to its right on its line, or to its
+// parent's inner edge. Hidden controls count, as they can be shown.
+function labelRoom(label) {
+  const parent = label.closest(".panel, .client");
+  const [left, top, height] = [px(label, "left"), px(label, "top"), px(label, "height")];
+  let limit = px(parent, "width");
+  for (const other of parent.querySelectorAll(".label, input, textarea, button")) {
+    if (other === label || other.closest(".frame")) continue;
+    const [otherLeft, otherTop] = [px(other, "left"), px(other, "top")];
+    if (otherLeft > left && otherTop < top + height && otherTop + px(other, "height") > top) {
+      limit = Math.min(limit, otherLeft);
+    }
+  }
+  return limit - left;
+}
+
+// Each text of the windows with the width it has room for.
+function textsAndRooms() {
+  const rooms = [];
+  for (const label of document.querySelectorAll(".window .label")) {
+    rooms.push([label, labelRoom(label)]);
+  }
+  for (const button of document.querySelectorAll(".window button")) {
+    rooms.push([button, contentWidth(button)]);
+  }
+  for (const radio of document.querySelectorAll(".window .radio")) {
+    rooms.push([radio.querySelector("span"),
+                px(radio, "width") - px(radio.querySelector("input"), "width") - px(radio, "columnGap")]);
+  }
+  for (const legend of document.querySelectorAll(".window legend")) {
+    rooms.push([legend, contentWidth(legend.parentElement) - 2 * px(legend, "left") -
+                        px(legend, "paddingLeft") - px(legend, "paddingRight")]);
+  }
+  return rooms;
+}
+
+function fitTexts() {
+  const page = document.documentElement;
+  page.style.removeProperty("--fit");
+  if (!wide.matches) {
+    return;
+  }
+  // A few rounds at most: borders do not grow with the layout, so a last pixel may be left.
+  let fit = 1;
+  for (let round = 0; round < 3; round++) {
+    let growth = 1;
+    for (const [text, room] of textsAndRooms()) {
+      if (room > 0) {
+        growth = Math.max(growth, (textWidth(text) + 0.5) / room);
+      }
+    }
+    if (growth <= 1) {
+      break;
+    }
+    fit *= growth;
+    page.style.setProperty("--fit", fit.toFixed(4));
+  }
+}
+wide.addEventListener("change", fitTexts);
 
 // --- Main window --------------------------------------------------------------------------
 
-const fixedResolutions = ["RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
-                          "RadioButton5", "RadioButton6", "RadioButton7", "RadioButton8",
-                          "RadioButton9"];
-
 function frei_an() {
-  $("Label1").classList.remove("off");
-  $("Label1").removeAttribute("aria-disabled");
-  $("Edit1").hidden = false;
+  view.Label1.classList.remove("off");
+  view.Label1.removeAttribute("aria-disabled");
+  view.Edit1.hidden = false;
 }
 
 function frei_aus() {
-  $("Label1").classList.add("off");
-  $("Label1").setAttribute("aria-disabled", "true");
-  $("Edit1").hidden = true;
+  view.Label1.classList.add("off");
+  view.Label1.setAttribute("aria-disabled", "true");
+  view.Edit1.hidden = true;
+}
+
+// The selected button of the resolution group: the DPI of a fixed one, or null for the free
+// value.
+function chosenResolution() {
+  const chosen = view.resolutions.find((button) => button.checked);
+  return chosen === view.RadioButton10 ? null : Number(chosen.value);
 }
 
 function Button1Click() {
-  const memo = $("Memo1");
-  memo.value = "";
-  const selected = [...fixedResolutions, "RadioButton10"].find((id) => $(id).checked) ?? "";
-  const quotients = lines(werteBerechnen(selected, $("Edit1").value));
-  if (quotients !== null) {
-    memo.value = quotients.join("\n");
-  }
+  view.Memo1.value = "";
+  view.Memo1.value = calculations.listResolutions(chosenResolution(), view.Edit1.value).join("\n");
 }
 
 function Button2Click() {
-  const format = $("RadioButton11").checked ? "4:3" : "3:2";
-  const size = lines(ausdruckgroesseBerechnen($("Edit2").value, $("Edit3").value, format));
-  if (size !== null) {
-    // Both results exist: only now do the labels change, together.
-    $("Label7").textContent = size[0];
-    $("Label8").textContent = size[1];
-  }
+  const { width, height } = calculations.measurePrint(view.Edit2.value, view.Edit3.value,
+                                                      view.RadioButton11.checked);
+  view.Label7.textContent = width;
+  view.Label8.textContent = height;
 }
 
 function Button3Click() {
-  Form1.close();
-  Form2.hidden = true;
-  $("Ended").hidden = false;
+  view.Form1.close();
+  view.Form2.hidden = true;
+  view.ended.hidden = false;
   // An installed app's window closes; a tab that the page did not open stays with the note.
   window.close();
 }
 
 function Button4Click() {
-  if (!Form1.open) {
-    Form1.show();
+  if (!view.Form1.open) {
+    view.Form1.show();
+    placeInfoWindow();
   }
-  bringToFront(Form1);
-  $("Form1-Button1").focus();
+  bringToFront(view.Form1);
+  view.Form1OK.focus();
 }
 
-for (const id of fixedResolutions) {
-  $(id).addEventListener("change", frei_aus);
+for (const button of view.resolutions) {
+  button.addEventListener("change", button === view.RadioButton10 ? frei_an : frei_aus);
 }
-$("RadioButton10").addEventListener("change", frei_an);
 // Only a click on the panel's own surface (or its caption, which is painted on it): the frame,
 // the radio buttons and the free-value field take the clicks on their own areas.
-$("Panel1").addEventListener("click", (event) => {
-  if (event.target === $("Panel1") || event.target.classList.contains("panel-caption")) {
+view.Panel1.addEventListener("click", (event) => {
+  if (event.target === view.Panel1 || event.target.classList.contains("panel-caption")) {
     frei_aus();
   }
 });
-$("Button1").addEventListener("click", Button1Click);
-$("Button2").addEventListener("click", Button2Click);
-$("Button3").addEventListener("click", Button3Click);
-$("Button4").addEventListener("click", Button4Click);
+view.Button1.addEventListener("click", asHandler(Button1Click));
+view.Button2.addEventListener("click", asHandler(Button2Click));
+view.Button3.addEventListener("click", Button3Click);
+view.Button4.addEventListener("click", Button4Click);
 
 // --- Info window --------------------------------------------------------------------------
 
 // "OK" hides the window; the main window becomes the active one again, with the focus where
 // it was in it.
 let focusInMain = $("RadioButton3");
-Form2.addEventListener("focusin", (event) => { focusInMain = event.target; });
-$("Form1-Button1").addEventListener("click", () => {
-  const wasActive = Form1.contains(document.activeElement);
-  Form1.close();
+view.Form2.addEventListener("focusin", (event) => { focusInMain = event.target; });
+view.Form1OK.addEventListener("click", () => {
+  const wasActive = view.Form1.contains(document.activeElement);
+  view.Form1.close();
   if (wasActive && focusInMain.isConnected) {
     focusInMain.focus();
   }
-  bringToFront(Form2);
+  bringToFront(view.Form2);
 });
 
 // --- Keyboard -------------------------------------------------------------------------------
@@ -175,7 +334,7 @@ function tabStops(form) {
     !control.hidden && !control.disabled && control.getClientRects().length > 0 &&
     (control.type !== "radio" || control.checked));
 }
-for (const form of [Form2, Form1]) {
+for (const form of [view.Form2, view.Form1]) {
   form.addEventListener("keydown", (event) => {
     if (event.key !== "Tab" || event.altKey || event.ctrlKey || event.metaKey) {
       return;
@@ -191,10 +350,44 @@ for (const form of [Form2, Form1]) {
 
 // --- Start ----------------------------------------------------------------------------------
 
-$("RadioButton3").focus();
-document.documentElement.dataset.ready = "true";
-performance.mark("tarvimo-ready");
+// The calculation buttons work only while the calculations can answer.
+function setCalculationsReady(ready) {
+  for (const button of calculationButtons) {
+    button.disabled = !ready;
+  }
+}
 
+// Where the calculations cannot be had, the page says so and nothing looks ready.
+function showLoadFailure(error) {
+  console.error("The calculations could not be loaded:", error);
+  setCalculationsReady(false);
+  view.loadError.hidden = false;
+  document.documentElement.dataset.ready = "failed";
+}
+
+$("RadioButton3").focus();
+document.fonts?.ready.then(fitTexts);
+try {
+  [calculations] = await Promise.all([loadCalculations(), document.fonts?.ready]);
+  readDecimalSeparator();
+  setCalculationsReady(true);
+  document.documentElement.dataset.ready = "true";
+  performance.mark("tarvimo-ready");
+} catch (error) {
+  showLoadFailure(error);
+}
+
+// The page's one script address outside its modules: under the policy's trusted types, the one
+// policy that may make it, and only it.
+const scriptAddresses = window.trustedTypes?.createPolicy("tarvimo", {
+  createScriptURL: (address) => {
+    if (address !== "sw.js") {
+      throw new TypeError(`no script from ${address}`);
+    }
+    return address;
+  },
+});
 if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  navigator.serviceWorker.register("sw.js").catch(() => {});
+  navigator.serviceWorker.register(scriptAddresses?.createScriptURL("sw.js") ?? "sw.js")
+    .catch((error) => console.error("The page cannot be kept for offline use:", error));
 }

@@ -29,7 +29,7 @@ import sys
 
 POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none';"
           " base-uri 'none'; form-action 'none'; frame-ancestors 'none';"
-          " require-trusted-types-for 'script'")
+          " require-trusted-types-for 'script'; trusted-types tarvimo")
 TYPES = {
     ".html": "text/html; charset=utf-8",
     ".js": "text/javascript; charset=utf-8",

@@ -43,7 +43,8 @@ async function serve() {
 
 function sizes() {
   const worker = fs.readFileSync(path.join(SITE, "sw.js"), "utf8");
-  const files = JSON.parse(worker.match(/const FILES = (\[.*\]);/)[1]).filter((f) => f !== "./");
+  const kept = JSON.parse(worker.match(/const FILES = (\{[^]*?\});/)[1]);
+  const files = Object.keys(kept).filter((f) => f !== "./");
   files.push("sw.js");
   const size = (file) => (fs.existsSync(file) ? fs.statSync(file).size : null);
   console.log("bytes of a first visit (the service worker fetches every file once):");

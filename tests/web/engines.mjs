@@ -10,6 +10,7 @@ import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 import { Builder, By, Key } from "selenium-webdriver";
+import input from "selenium-webdriver/lib/input.js";
 
 // Chromium as root on a machine without a network.
 const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking",
@@ -44,7 +45,8 @@ class PuppeteerDriver {
 
   // A fresh context each time: no service worker, cache or state of an earlier page. With
   // `profile`, the browser's own profile instead, as a user's (where Chromium can install).
-  async open(url, { width = 1024, height = 768, profile = false } = {}) {
+  // Waits until the page is ready, or with `until: "failed"` until it says it cannot be.
+  async open(url, { width = 1024, height = 768, profile = false, until = "true" } = {}) {
     await this.textSession?.detach().catch(() => {});
     this.textSession = null;
     if (this.context) {
@@ -56,15 +58,23 @@ class PuppeteerDriver {
     this.page = await (profile ? this.browser : this.context).newPage();
     await this.page.setViewport({ width, height });
     await this.page.goto(url, { waitUntil: "load" });
-    await this.page.waitForFunction("document.documentElement.dataset.ready === 'true'");
+    await this.page.waitForFunction((state) => document.documentElement.dataset.ready === state,
+                                    {}, until);
   }
 
   async size(width, height) {
     await this.page.setViewport({ width, height });
   }
 
-  async js(expression) {
-    return this.page.evaluate(`(${expression})`);
+  // Runs `fn` in the page with `values` (plain data), and gives what it returns (awaited).
+  async js(fn, ...values) {
+    return this.page.evaluate(fn, ...values);
+  }
+
+  // Runs a library's source in the page, as the driver's own script: the page's policy
+  // forbids code from text to the page itself.
+  async inject(source) {
+    await this.page.evaluate(source);
   }
 
   async click(id) {
@@ -105,7 +115,35 @@ class PuppeteerDriver {
 
   async reload() {
     await this.page.reload({ waitUntil: "load" });
-    await this.page.waitForFunction("document.documentElement.dataset.ready === 'true'");
+    await this.page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+  }
+
+  // Presses at the first point, moves through the others and lifts at the last, with a mouse
+  // or, in Chromium, a finger ("touch").
+  async drag(points, { pointer = "mouse" } = {}) {
+    const [first, ...rest] = points;
+    if (pointer === "touch") {
+      await this.page.touchscreen.touchStart(first.x, first.y);
+      for (const point of rest) await this.page.touchscreen.touchMove(point.x, point.y);
+      await this.page.touchscreen.touchEnd();
+      return;
+    }
+    if (pointer === "pen") {
+      // Chromium only: a pen's events through the protocol's mouse input with its pointer type.
+      const session = await this.page.createCDPSession();
+      const send = (type, { x, y }) => session.send("Input.dispatchMouseEvent", {
+        type, x, y, button: "left", buttons: type === "mouseReleased" ? 0 : 1, clickCount: 1,
+        pointerType: "pen" });
+      await send("mousePressed", first);
+      for (const point of rest) await send("mouseMoved", point);
+      await send("mouseReleased", rest[rest.length - 1]);
+      await session.detach();
+      return;
+    }
+    await this.page.mouse.move(first.x, first.y);
+    await this.page.mouse.down();
+    for (const point of rest) await this.page.mouse.move(point.x, point.y, { steps: 4 });
+    await this.page.mouse.up();
   }
 
   // Chromium only (launch offers it as setTextSize): the user's default text size, in CSS
@@ -168,14 +206,16 @@ class SeleniumDriver {
   // WebKitGTK takes its language from the system's locale, and the web root has no German
   // one (only C): unless `ownLanguage`, the page is told that the browser's language has
   // changed to German, as the browser tells it when the user changes it.
-  async open(url, { width = 1024, height = 768, ownLanguage = false } = {}) {
+  async open(url, { width = 1024, height = 768, ownLanguage = false, until = "true" } = {}) {
     await this.size(width, height);
     await this.driver.get("about:blank");
     await this.driver.get(url);
-    await this.waitUntilReady();
+    await this.waitUntilReady(until);
     if (!ownLanguage) {
-      await this.js(`(() => { Object.defineProperty(navigator, "languages", { configurable: true, get: () => ["de-DE"] });
-                              window.dispatchEvent(new Event("languagechange")); return true; })()`);
+      await this.js(() => {
+        Object.defineProperty(navigator, "languages", { configurable: true, get: () => ["de-DE"] });
+        window.dispatchEvent(new Event("languagechange"));
+      });
     }
   }
 
@@ -184,24 +224,27 @@ class SeleniumDriver {
     await this.waitUntilReady();
   }
 
-  async waitUntilReady() {
-    await this.driver.wait(async () =>
-      this.driver.executeScript("return document.documentElement.dataset.ready === 'true'"),
-    10000);
+  async waitUntilReady(state = "true") {
+    await this.driver.wait(async () => (await this.js((wanted) =>
+      document.documentElement.dataset.ready === wanted, state)), 10000);
   }
 
   // The viewport's size, by the window's size less its frame.
   async size(width, height) {
     const window = this.driver.manage().window();
     await window.setRect({ width, height });
-    const inner = await this.driver.executeScript("return [innerWidth, innerHeight]");
+    const inner = await this.js(() => [innerWidth, innerHeight]);
     if (inner[0] !== width || inner[1] !== height) {
       await window.setRect({ width: 2 * width - inner[0], height: 2 * height - inner[1] });
     }
   }
 
-  async js(expression) {
-    return this.driver.executeScript(`return (${expression});`);
+  async js(fn, ...values) {
+    return this.driver.executeScript(fn, ...values);
+  }
+
+  async inject(source) {
+    await this.driver.executeScript(`${source}; return true;`);
   }
 
   async click(id) {
@@ -215,6 +258,20 @@ class SeleniumDriver {
 
   async type(text) {
     await this.driver.actions({ async: true }).sendKeys(text).perform();
+  }
+
+  // As PuppeteerDriver.drag, with a mouse, a finger ("touch") or a pen ("pen"): WebDriver's
+  // pointer actions of that kind.
+  async drag(points, { pointer = "mouse" } = {}) {
+    const kind = { mouse: input.Pointer.Type.MOUSE, touch: input.Pointer.Type.TOUCH,
+                   pen: input.Pointer.Type.PEN }[pointer];
+    const device = new input.Pointer(`${pointer}-1`, kind);
+    const at = (point) => device.move({ x: Math.round(point.x), y: Math.round(point.y),
+                                        duration: 50 });
+    const [first, ...rest] = points;
+    const actions = [at(first), device.press(), ...rest.map(at), device.release()];
+    await this.driver.actions({ async: true }).insert(device, ...actions).perform();
+    await this.driver.actions().clear();
   }
 
   async key(name) {
@@ -312,6 +369,7 @@ export async function launch(engine) {
     const driver = new PuppeteerDriver(engine, browser);
     driver.fullTree = () => chromiumTree(driver.page);
     driver.reportsInstallability = true;
+    driver.pointers = ["touch", "pen"];
     driver.setTextSize = (pixels) => driver.chromiumTextSize(pixels);
     return driver;
   }
@@ -321,7 +379,9 @@ export async function launch(engine) {
       extraPrefsFirefox: { "intl.accept_languages": "de-DE", "intl.locale.requested": "de-DE",
                            "browser.shell.checkDefaultBrowser": false },
     });
-    return new PuppeteerDriver(engine, browser);
+    const driver = new PuppeteerDriver(engine, browser);
+    driver.pointers = ["touch"];
+    return driver;
   }
   if (engine === "webkit") {
     const port = await freePort();
@@ -337,7 +397,9 @@ export async function launch(engine) {
                            "webkitgtk:browserOptions": { binary, args: ["--automation"] } };
     const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities(capabilities).build();
-    return new SeleniumDriver(engine, driver, server);
+    const webkit = new SeleniumDriver(engine, driver, server);
+    webkit.pointers = ["touch", "pen"];
+    return webkit;
   }
   if (engine === "chromedriver") {
     // Chromium again, through its WebDriver server: for WebDriver's computed roles and labels.

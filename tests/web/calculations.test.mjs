@@ -1,0 +1,120 @@
+// The page's calculations under Node, through the one module that owns them in the page
+// (web/calculations.js, as make web builds it into build/web with calc.mjs and calc.wasm):
+// the shared cases, the hostile texts at any length, the decimal separator, a trap of the
+// module, and a module that cannot be loaded.
+
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { describe, test } from "node:test";
+
+import { CASES, HOSTILE_TEXTS, SITE, conversionError, loadBuiltCalculations } from "./shared.mjs";
+
+const { CalculationError } = await import(path.join(SITE, "calculations.js"));
+const calculations = await loadBuiltCalculations();
+calculations.setDecimalSeparator(",");
+
+// The error box's text of what `call` throws.
+function shownBy(call) {
+  try {
+    call();
+  } catch (error) {
+    assert.ok(error instanceof CalculationError, String(error));
+    return error.shown;
+  }
+  assert.fail("no error");
+}
+
+describe("the shared cases", () => {
+  test("divisor lists and the fixed resolutions", () => {
+    for (const [resolution, lines] of Object.entries(CASES.divisor_lists)) {
+      assert.deepEqual(calculations.listResolutions(null, resolution), lines, resolution);
+    }
+    for (const { resolution, count, first, last } of CASES.fixed_choices) {
+      const lines = calculations.listResolutions(resolution, "not looked at");
+      assert.deepEqual([lines.length, lines[0], lines.at(-1)], [count, first, last]);
+    }
+  });
+
+  test("print sizes and their failures, in the order of the steps", () => {
+    for (const row of CASES.print_sizes) {
+      assert.deepEqual(calculations.measurePrint(row.dpi, row.pixels, row.format === "4:3"),
+                       { width: row.width, height: row.height }, JSON.stringify(row));
+    }
+    for (const row of CASES.print_size_failures) {
+      assert.equal(shownBy(() => calculations.measurePrint(row.dpi, row.pixels, false)), row.shown,
+                   row.name);
+    }
+  });
+});
+
+describe("any text a user can give", () => {
+  test("the hostile texts in every field, quoted whole", () => {
+    for (const { name, typed, shown } of HOSTILE_TEXTS) {
+      assert.equal(shownBy(() => calculations.listResolutions(null, typed)), shown, name);
+      assert.equal(shownBy(() => calculations.measurePrint(typed, "3000", false)), shown, name);
+      assert.equal(shownBy(() => calculations.measurePrint("300", typed, true)), shown, name);
+    }
+  });
+
+  test("16 MB of digits, and then an ordinary calculation", () => {
+    const digits = "9".repeat(16 << 20);
+    assert.equal(shownBy(() => calculations.measurePrint(digits, "3000", false)),
+                 conversionError(digits));
+    assert.equal(shownBy(() => calculations.listResolutions(null, `${digits}ü`)),
+                 conversionError(`${digits}ü`));
+    assert.deepEqual(calculations.measurePrint("300", "3000", false),
+                     { width: "25,4", height: "16,93" });
+  });
+});
+
+test("the decimal separator: one character, or else a point", () => {
+  for (const [symbol, width] of [[",", "25,4"], [".", "25.4"], ["٫", "25٫4"], ["", "25.4"],
+                                 [",,", "25.4"], ["\0", "25\u00004"], [",", "25,4"]]) {
+    calculations.setDecimalSeparator(symbol);
+    assert.equal(calculations.measurePrint("300", "3000", false).width, width, symbol);
+  }
+});
+
+test("a trap of the module: shown, and a new instance answers the next call", async () => {
+  const { default: createModule } = await import(path.join(SITE, "calc.mjs"));
+  let traps = 1;
+  const trapOnce = async (options) => {
+    const module = await createModule(options);
+    const measure = module._tarvimo_measure_print;
+    module._tarvimo_measure_print = (...values) => {
+      if (traps-- > 0) {
+        throw new WebAssembly.RuntimeError("unreachable");
+      }
+      return measure(...values);
+    };
+    return module;
+  };
+  const trapping = await loadBuiltCalculations({ createModule: trapOnce });
+  trapping.setDecimalSeparator(",");
+  let trapped = null;
+  try {
+    trapping.measurePrint("300", "3000", false);
+  } catch (error) {
+    trapped = error;
+  }
+  assert.ok(trapped instanceof CalculationError);
+  assert.equal(trapped.trapped, true);
+  assert.equal(trapped.shown, "Interner Fehler der Berechnung: unreachable.");
+  assert.throws(() => trapping.listResolutions(2400, ""), CalculationError, "not before it is back");
+  await trapping.ready;
+  assert.deepEqual(trapping.measurePrint("300", "3000", false), { width: "25,4", height: "16,93" });
+  assert.equal(trapping.listResolutions(2400, "").length, 23);
+});
+
+test("a module that cannot be had: loading fails", async () => {
+  const bytes = await fs.promises.readFile(path.join(SITE, "calc.wasm"));
+  for (const [name, options] of [
+    ["no calc.wasm", { source: () => Promise.reject(new Error("404")) }],
+    ["no WebAssembly in it", { source: async () => new TextEncoder().encode("<html>") }],
+    ["cut short", { source: async () => bytes.subarray(0, bytes.length >> 1) }],
+    ["no loader", { createModule: () => Promise.reject(new Error("calc.mjs")) }],
+  ]) {
+    await assert.rejects(loadBuiltCalculations(options), undefined, name);
+  }
+});

@@ -1,0 +1,174 @@
+// The one owner of the page's calculations: the WebAssembly module of the main window's
+// handlers (calc.mjs with calc.wasm, built from handlers/ and calc/). It loads the module,
+// hands the texts over, takes the answers back, and turns every failure into a thrown
+// CalculationError that carries the text of the error box. The module's export names stand
+// here and in web/binding.cpp, nowhere else.
+//
+//   const calculations = await loadCalculations();
+//   calculations.listResolutions(2400, "")           -> ["1200", "800", ..., "24"]
+//   calculations.listResolutions(null, "0x12C")      -> ["150", "100", ..., "3"]  (null: "freier Wert")
+//   calculations.listResolutions(null, "abc")        throws CalculationError, shown
+//                                                    "'abc' ist kein gültiger Integerwert."
+//   calculations.measurePrint("300", "3000", false)  -> { width: "25,4", height: "16,93" }  (3:2)
+//   calculations.setDecimalSeparator(",")
+//
+// A text goes over as a field of the desktop's window hands its text over: whole, at any
+// length, NUL included, in UTF-8, where a surrogate without its partner becomes "?". It goes
+// through the module's heap, which grows as a text needs it.
+//
+// A trap of the module (a fault of the machine, not an error of a handler) leaves its memory in
+// no known state: the call throws a CalculationError marked `trapped`, and a new instance of
+// the same compiled module takes over (`ready` settles once it has), with the same decimal
+// separator.
+
+export class CalculationError extends Error {
+  constructor(shown, { trapped = false } = {}) {
+    super(shown);
+    this.name = "CalculationError";
+    this.shown = shown;
+    this.trapped = trapped;
+  }
+}
+
+// What the error box says where the module itself failed.
+const TRAPPED = "Interner Fehler der Berechnung";
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// A surrogate pair stays, a surrogate alone becomes "?".
+const SURROGATES = /[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g;
+
+function asAFieldHandsItOver(text) {
+  return text.replace(SURROGATES, (found) => (found.length === 2 ? found : "?"));
+}
+
+// The compiled module, and a new instance of it: emscripten's loader (calc.mjs) with this
+// module's instantiation. `source` gives calc.wasm as a Response or its bytes.
+async function compile(source) {
+  const response = await source();
+  if (!(response instanceof Response)) {
+    return WebAssembly.compile(response);
+  }
+  if (!response.ok) {
+    throw new Error(`calc.wasm: ${response.status} ${response.statusText}`);
+  }
+  // Compiled as it streams in where the host types it as WebAssembly; from its bytes otherwise.
+  const fallback = response.clone();
+  return WebAssembly.compileStreaming(response).catch(async () =>
+    WebAssembly.compile(await fallback.arrayBuffer()));
+}
+
+function instantiate(createModule, compiled) {
+  return new Promise((resolve, reject) => {
+    createModule({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(compiled, imports)
+          .then((instance) => receive(instance, compiled), reject);
+        return {};
+      },
+    }).then(resolve, reject);
+  });
+}
+
+function answerOf(module) {
+  const start = module._tarvimo_answer();
+  return decoder.decode(module.HEAPU8.subarray(start, start + module._tarvimo_answer_length()));
+}
+
+class Calculations {
+  #createModule;
+  #compiled;
+  #module;
+  #separator = ".";
+
+  constructor(createModule, compiled, module) {
+    this.#createModule = createModule;
+    this.#compiled = compiled;
+    this.#module = module;
+    this.ready = Promise.resolve();
+  }
+
+  setDecimalSeparator(symbol) {
+    this.#separator = symbol;
+    this.#call([symbol], (module, [text, length]) =>
+      module._tarvimo_set_decimal_separator(text, length));
+  }
+
+  // "Werte berechnen": `dpi` of a fixed resolution, or null for the free value's text.
+  listResolutions(dpi, freeValue) {
+    return this.#answer([freeValue], (module, [text, length]) =>
+      module._tarvimo_list_resolutions(dpi === null ? 1 : 0, dpi ?? 0, text, length));
+  }
+
+  // "Ausdruckgröße berechnen:": the DPI text, the pixel text, and 4:3 or else 3:2.
+  measurePrint(dpi, pixels, fourToThree) {
+    const [width, height] = this.#answer([dpi, pixels], (module, [d, dLength, p, pLength]) =>
+      module._tarvimo_measure_print(d, dLength, p, pLength, fourToThree ? 1 : 0));
+    return { width, height };
+  }
+
+  // The lines a handler answers, or its error thrown.
+  #answer(texts, handler) {
+    return this.#call(texts, (module, arguments_) => {
+      const failed = handler(module, arguments_);
+      const answer = answerOf(module);
+      if (failed) {
+        throw new CalculationError(answer);
+      }
+      return answer.split("\n").slice(0, -1);
+    });
+  }
+
+  // Calls `call` with the module and each text's place and length in the heap, where they stay
+  // for the call only.
+  #call(texts, call) {
+    const module = this.#module;
+    if (!module) {
+      throw new CalculationError(TRAPPED, { trapped: true });
+    }
+    const places = [];
+    try {
+      const arguments_ = [];
+      for (const text of texts) {
+        const bytes = encoder.encode(asAFieldHandsItOver(text));
+        const place = module._tarvimo_reserve(bytes.length);
+        if (!place) {
+          throw new CalculationError(answerOf(module));
+        }
+        places.push(place);
+        module.HEAPU8.set(bytes, place);
+        arguments_.push(place, bytes.length);
+      }
+      const result = call(module, arguments_);
+      places.forEach((place) => module._tarvimo_release(place));
+      return result;
+    } catch (error) {
+      if (error instanceof CalculationError) {
+        places.forEach((place) => module._tarvimo_release(place));
+        throw error;
+      }
+      this.#replace(error);
+      throw new CalculationError(`${TRAPPED}: ${error?.message ?? error}.`, { trapped: true });
+    }
+  }
+
+  // A new instance for a trapped one.
+  #replace(cause) {
+    console.error("calc.wasm trapped; a new instance takes over:", cause);
+    this.#module = null;
+    this.ready = instantiate(this.#createModule, this.#compiled).then((module) => {
+      this.#module = module;
+      this.setDecimalSeparator(this.#separator);
+    });
+  }
+}
+
+// Loads and compiles the module. Rejects where it cannot be had: a file missing or of the
+// wrong kind, a browser without WebAssembly. `createModule` and `source` stand in for
+// calc.mjs and calc.wasm (the tests under Node).
+export async function loadCalculations({ createModule, source } = {}) {
+  const create = createModule ?? (await import("./calc.mjs")).default;
+  const compiled = await compile(source ?? (() => fetch(new URL("calc.wasm", import.meta.url))));
+  return new Calculations(create, compiled, await instantiate(create, compiled));
+}
