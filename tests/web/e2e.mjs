@@ -452,7 +452,9 @@ for (const engine of engines) {
       await driver.click("Button1");
       assert.equal((await state(driver)).memo.split("\n").length, 23);
       const kept = await driver.js(inPage.viewportRect, "Form1");
-      await driver.click("Form1-Button1");
+      // (The main window, moved last, may lie over the info window's "OK": by keyboard.)
+      await driver.js(() => document.getElementById("Form1-Button1").focus());
+      await driver.key("Enter");
       await driver.click("Button4");
       assert.deepEqual(await driver.js(inPage.viewportRect, "Form1"), kept);
       // With a finger and with a pen, where the driver has them.

@@ -398,7 +398,8 @@ export async function launch(engine) {
     const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities(capabilities).build();
     const webkit = new SeleniumDriver(engine, driver, server);
-    webkit.pointers = ["touch", "pen"];
+    // Its WebDriver server delivers a pen's press but none of its moves or its release.
+    webkit.pointers = ["touch"];
     return webkit;
   }
   if (engine === "chromedriver") {
