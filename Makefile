@@ -3,35 +3,40 @@ JOBS ?= $(shell nproc)
 
 .PHONY: run build test test-debian13 test-run-debian test-run-debian12 test-run-debian13
 .PHONY: test-debian-next test-run-debian-next
-.PHONY: test-cpus bench fuzz soak sweep screenshot lint format clean
+.PHONY: test-cpus bench fuzz soak sweep screenshot lint format clean help
 
 # The program alone: what running it needs, built without its tests.
-run: build
+run: build ## installs what is missing, builds the program and starts it
 	./build/release/P_Tarvimo
 
-build:
+build: ## installs what building needs and builds the program, without its tests, in build/release/
 	@scripts/setup/install-deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
 # The whole suite, warnings as errors: optimised, under the sanitizers, and fuzzed briefly.
-test:
+test: ## the whole suite: optimised, under the sanitizers, and fuzzed briefly (warnings as errors)
 	@scripts/setup/install-deps test
 	$(call configure_build_test,check)
 	$(call configure_build_test,asan)
 	$(call configure_build_test,fuzz)
 
 # shellcheck over every bash script, flake8 over all the Python.
-lint:
+lint: ## shellcheck over every bash script, flake8 over all the Python, and every relative link of the documents
 	@scripts/setup/install-deps lint
 	scripts/check/lint
 
-format:
+format: ## formats the sources with clang-format (.clang-format)
 	@scripts/setup/install-deps format
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
-clean:
+clean: ## removes build/
 	rm -rf build
+
+# Every target with the line beside it, in the Makefile's order.
+help: ## lists every target with what it does
+	@sed -nE 's/^([a-z0-9-]+):[^#]*## (.*)$$/\1\t\2/p' $(firstword $(MAKEFILE_LIST)) | \
+	    awk -F '\t' '{ printf "make %-22s %s\n", $$1, $$2 }'
 
 define configure_build
 	cmake --preset $(1)
@@ -43,7 +48,7 @@ define configure_build_test
 	ctest --preset $(1) -j $(JOBS)
 endef
 
-bench:
+bench: ## benchmark figures: the calculations, start-up time and memory on X11 and Wayland
 	@scripts/setup/install-deps bench
 	$(call configure_build,bench)
 	./build/bench/bench/calc_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -52,7 +57,7 @@ bench:
 # Each fuzz target for FUZZ_SECONDS (default a minute), one after another, printing how many
 # inputs it ran clean; the log is build/fuzz/fuzz-run.log.
 FUZZ_SECONDS ?= 60
-fuzz:
+fuzz: ## each fuzz target for a minute (FUZZ_SECONDS= to change)
 	@scripts/setup/install-deps fuzz
 	cmake --preset fuzz -DTARVIMO_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build --preset fuzz -j $(JOBS)
@@ -65,46 +70,46 @@ fuzz:
 # same way). Prints the steps per second and the faults found.
 STEPS ?= 20000
 SEED ?= $(shell date +%s)
-soak:
+soak: ## a long random walk through the windows under the sanitizers (STEPS=, SEED=)
 	@scripts/setup/install-deps test
 	$(call configure_build,asan)
 	QT_QPA_PLATFORM=offscreen LC_ALL=de_DE.UTF-8 TARVIMO_WALK_STEPS=$(STEPS) \
 	    TARVIMO_WALK_SEED=$(SEED) ./build/asan/tests/ui/random_walk_test
 
 # Every 32-bit integer through the number texts and back; prints how long it took.
-sweep:
+sweep: ## every 32-bit integer through the number texts and back (minutes)
 	@scripts/setup/install-deps test
 	$(call configure_build,check)
 	ctest --preset sweep
 
-screenshot:
+screenshot: ## redraws the README's pictures of both faces in docs/
 	scripts/make/screenshot
 
 # The README's commands as a new user meets them on a fresh Debian 13 (trixie) minbase system
 # with only make added: a clean clone of HEAD, then make test there. The first run
 # bootstraps the system once (cached); packages are downloaded once too.
-test-debian13:
+test-debian13: ## make test from a clean clone in a fresh Debian 13 root, as a new user there would
 	@scripts/setup/install-deps roots
 	scripts/check/test-in-debian 13 test
 
 # make run on a fresh Debian 12 or 13 system (both with test-run-debian): it must show the
 # window, with none of the tools of the tests installed.
-test-run-debian: test-run-debian12 test-run-debian13
+test-run-debian: test-run-debian12 test-run-debian13 ## make run in fresh Debian 12 and 13 roots until the window shows; fails where it installed a tool only the tests need (test-run-debian12, test-run-debian13 for one)
 test-run-debian12 test-run-debian13:
 	@scripts/setup/install-deps roots
 	scripts/check/test-in-debian $(if $(findstring 12,$@),12,13) run
 
 # The next Debian before it ships: make test, and make run until the window shows followed
 # by the check of the desktop installation, on a fresh Debian unstable (sid) system.
-test-debian-next:
+test-debian-next: ## make test from a clean clone in a fresh Debian unstable (sid) root, the next Debian before it ships
 	@scripts/setup/install-deps roots
 	scripts/check/test-in-debian unstable test
-test-run-debian-next:
+test-run-debian-next: ## make run in a fresh Debian unstable root until the window shows, then the desktop installation checked with that release's validators
 	@scripts/setup/install-deps roots
 	scripts/check/test-in-debian unstable run --installation
 
 # The calculation tests built for aarch64, s390x and i686 and run under qemu-user.
-test-cpus:
+test-cpus: ## the calculation tests built for aarch64, s390x and i686, run under qemu-user
 	@scripts/setup/install-deps cpus
 	JOBS=$(JOBS) scripts/check/test-cpus
 
@@ -113,13 +118,13 @@ test-cpus:
 # The Debian package of the program, built the distribution's way into build/package/ from
 # the committed HEAD; FROM=work-tree builds the work tree as it is (for development).
 from_work_tree = $(if $(filter work-tree,$(FROM)),--work-tree)
-package:
+package: ## the Debian package in build/package/, from the committed HEAD (FROM=work-tree: the work tree as it is)
 	@scripts/setup/install-deps package
 	JOBS=$(JOBS) scripts/make/package $(from_work_tree)
 
 # The package built, checked and linted, then installed, driven and purged in a fresh
 # Debian root; never on this machine.
-package-test:
+package-test: ## the package built, checked and linted, installed, driven end to end and purged in a fresh Debian 12 root (FROM= as for package)
 	@scripts/setup/install-deps package roots
 	JOBS=$(JOBS) scripts/check/package-test $(from_work_tree)
 
@@ -127,19 +132,19 @@ package-test:
 # is (scripts/setup/in-root windows), against the toolkit built for Windows from that root's
 # own source (built once, then cached; see scripts/setup/windows-qt): build/windows/ gets
 # tarvimo-<version>-win64.zip and tarvimo-<version>-win64-setup.exe.
-windows:
+windows: ## the program for Windows with its zip and installer, in build/windows/
 	@scripts/setup/install-deps roots
 	JOBS=$(JOBS) scripts/setup/in-root windows scripts/make/windows windows
 
 # The calculation and window tests built for Windows and run under Wine in the same root, then
 # the installer, the program and the uninstaller end to end.
-test-windows:
+test-windows: ## the Windows build's tests, its installer and program end to end, under Wine
 	@scripts/setup/install-deps roots
 	JOBS=$(JOBS) scripts/setup/in-root windows sh -c \
 	    'scripts/make/windows windows-check && scripts/check/test-windows build/windows-check'
 
 # Start-up time of the Windows program under Wine.
-bench-windows:
+bench-windows: ## start-up time of the Windows program under Wine
 	@scripts/setup/install-deps roots
 	JOBS=$(JOBS) scripts/setup/in-root windows sh -c \
 	    'scripts/make/windows windows-check && bench/startup/windows_startup_bench build/windows-check'
@@ -151,14 +156,14 @@ bench-windows:
 # where keys are given: SIGN_GPG_KEY=<id>; SIGN_AUTHENTICODE_KEY=<PKCS#12 file> with
 # SIGN_AUTHENTICODE_PASSWORD_FILE=<file>. SIGNATURES=<folder> attaches published signatures
 # to the rebuilt Windows files instead.
-release:
+release: ## every file of a release, built in fresh roots, in build/release/ (SIGN_*=, SIGNATURES=: see docs/releases.md)
 	@scripts/setup/install-deps release package roots
 	JOBS=$(JOBS) scripts/make/release $(if $(SIGNATURES),--attach $(SIGNATURES))
 
 # The release built a second time, differently in every way that must not matter, and
 # compared byte for byte with the first; then its signatures tried with throwaway keys.
 # TOOLKIT=reuse builds the second release against the cached toolkit for Windows.
-release-check:
+release-check: ## the release built a second time, differently, compared byte for byte, its signatures tried (TOOLKIT=reuse)
 	@scripts/setup/install-deps release package roots
 	JOBS=$(JOBS) scripts/check/release-check $(if $(filter reuse,$(TOOLKIT)),--reuse-toolkit)
 
@@ -167,31 +172,31 @@ release-check:
 
 # The page, a static site in build/web/: calc/ compiled to WebAssembly, built in a fresh Debian
 # 13 root with that root's emscripten (scripts/setup/in-root web), never this machine's.
-web:
+web: ## the page, a static site in build/web/, built in the web root
 	@scripts/setup/install-deps roots
 	JOBS=$(JOBS) scripts/setup/in-root web scripts/make/web
 
 # The page served on 127.0.0.1 at a free port, opened in the desktop's browser where there is
 # one; Ctrl-C ends it.
-run-web: web
+run-web: web ## builds the page, serves it on 127.0.0.1 and opens it where there is a desktop
 	@command -v python3 >/dev/null || { echo "run-web needs python3" >&2; exit 1; }
 	python3 web/serve.py --open build/web
 
 # calc's tests compiled to WebAssembly and run under Node, then the page end to end in
 # Chromium, Firefox and WebKitGTK, all in the web root.
-test-web:
+test-web: ## calc's tests and the module under Node, then the page in Chromium, Firefox and WebKitGTK
 	@scripts/setup/install-deps roots
 	JOBS=$(JOBS) scripts/setup/in-root web sh -c 'scripts/make/web && scripts/check/test-web'
 
 # A long random walk through the page in Chromium, Firefox and WebKitGTK: STEPS steps (default
 # 2000) from SEED (default: a new one each time); a failure names the seed and the step.
-walk-web:
+walk-web: ## a long random walk through the page in the three engines (STEPS=, SEED=)
 	@scripts/setup/install-deps roots
 	JOBS=$(JOBS) TARVIMO_WALK_STEPS=$(if $(filter command line,$(origin STEPS)),$(STEPS),2000) \
 	    TARVIMO_WALK_SEED=$(SEED) scripts/setup/in-root web sh -c \
 	    'scripts/make/web && scripts/check/test-web walk'
 
 # The page's weight, start-up time and Lighthouse's scores, in the web root (prints figures).
-bench-web:
+bench-web: ## the page's weight, start-up time, one click of each calculation, Lighthouse's scores
 	@scripts/setup/install-deps roots
 	JOBS=$(JOBS) scripts/setup/in-root web sh -c 'scripts/make/web && bench/web/bench-web'
