@@ -1,4 +1,5 @@
-# Set-up, build and test in one place. Every target installs what it is missing first.
+# Set-up, build and test in one place. Every target that builds, tests or measures installs what
+# it is missing first.
 JOBS ?= $(shell nproc)
 
 .PHONY: run build test test-debian13 test-run-debian test-run-debian12 test-run-debian13
@@ -21,8 +22,9 @@ test: ## the whole suite: optimised, under the sanitizers, and fuzzed briefly (w
 	$(call configure_build_test,asan)
 	$(call configure_build_test,fuzz)
 
-# shellcheck over every bash script, flake8 over all the Python.
-lint: ## shellcheck over every bash script, flake8 over all the Python, and every relative link of the documents
+# shellcheck over every bash script, flake8 over all the Python (.shellcheckrc, .flake8), and
+# every relative link and picture of the README and docs/.
+lint: ## shellcheck over every bash script, flake8 over all the Python (.shellcheckrc, .flake8), every relative link of the documents
 	@scripts/setup/install-deps lint
 	scripts/check/lint
 
