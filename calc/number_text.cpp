@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "calc/errors.h"
+#include "calc/general_format.h"
 
 namespace calc {
 namespace {
@@ -152,10 +153,7 @@ std::string FloatToStr(double value) {
     if (value == 0) {
         return "0";  // Also for negative zero, which would otherwise print as "-0".
     }
-    char buffer[64];
-    const auto result =
-        std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::general, 15);
-    std::string text(buffer, result.ptr);
+    std::string text = GeneralFormat(value, 15);
     if (const auto point = text.find('.'); point != std::string::npos) {
         text.replace(point, 1, g_decimal_separator);
     }

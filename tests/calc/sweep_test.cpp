@@ -1,10 +1,12 @@
 // Every 32-bit integer through the number texts and back: decimal, and hexadecimal with each
-// prefix. Minutes of work, so these run under their own label (make sweep), not in make test.
+// prefix; and a billion doubles of any bit pattern in the general notation, against the
+// standard library's. Minutes of work, so these run under their own label (make sweep).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -16,29 +18,29 @@
 #include <vector>
 
 #include "calc/errors.h"
+#include "calc/general_format.h"
 #include "calc/number_text.h"
+#include "general_format_reference.h"
 
 namespace calc {
 namespace {
 
-// Calls check(value) for every int32 value, split over the machine's cores; returns how many
-// values failed and reports the first few.
+// Calls check(i) for every i of [first, first + count), split over the machine's cores;
+// returns how many failed and reports the first few.
 template <typename Check>
-std::int64_t SweepEveryInt32(const std::string& what, Check check) {
+std::int64_t SweepRange(const std::string& what, std::int64_t first, std::int64_t count,
+                        Check check) {
     const auto start = std::chrono::steady_clock::now();
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    constexpr std::int64_t kFirst = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t kCount = std::int64_t{1} << 32;
     std::atomic<std::int64_t> failures{0};
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
-            const std::int64_t begin = kFirst + kCount * t / threads;
-            const std::int64_t end = kFirst + kCount * (t + 1) / threads;
-            for (std::int64_t v = begin; v < end; ++v) {
-                const auto value = static_cast<std::int32_t>(v);
-                if (!check(value) && failures.fetch_add(1) < 5) {
-                    std::cerr << what << ": wrong for " << value << "\n";
+            const std::int64_t begin = first + count * t / threads;
+            const std::int64_t end = first + count * (t + 1) / threads;
+            for (std::int64_t i = begin; i < end; ++i) {
+                if (!check(i) && failures.fetch_add(1) < 5) {
+                    std::cerr << what << ": wrong for " << i << "\n";
                 }
             }
         });
@@ -47,8 +49,17 @@ std::int64_t SweepEveryInt32(const std::string& what, Check check) {
         worker.join();
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::cout << what << ": 2^32 values on " << threads << " threads in " << took.count() << " s\n";
+    std::cout << what << ": " << count << " values on " << threads << " threads in " << took.count()
+              << " s\n";
     return failures.load();
+}
+
+// Calls check(value) for every int32 value.
+template <typename Check>
+std::int64_t SweepEveryInt32(const std::string& what, Check check) {
+    return SweepRange(
+        what, std::numeric_limits<std::int32_t>::min(), std::int64_t{1} << 32,
+        [&check](std::int64_t value) { return check(static_cast<std::int32_t>(value)); });
 }
 
 bool ReadsBack(std::string_view text, std::int32_t value) {
@@ -83,6 +94,22 @@ TEST(Sweep, EveryInt32AsHexadecimalWithEachPrefix) {
         });
         EXPECT_EQ(failures, 0) << "prefix " << prefix;
     }
+}
+
+// A well-mixed 64-bit pattern for each index, the same on every run (SplitMix64).
+std::uint64_t Mixed(std::uint64_t index) {
+    std::uint64_t z = index * 0x9E3779B97F4A7C15u + 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
+TEST(Sweep, GeneralFormatOfABillionRandomDoublesAsTheLibraryWritesIt) {
+    const auto failures = SweepRange("general format", 0, 1'000'000'000, [](std::int64_t i) {
+        const double value = std::bit_cast<double>(Mixed(static_cast<std::uint64_t>(i)));
+        return GeneralFormat(value, 15) == oracle::ReferenceGeneralFormat(value, 15);
+    });
+    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

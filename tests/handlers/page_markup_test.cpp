@@ -6,9 +6,8 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "handlers/resolutions.h"
@@ -21,6 +20,32 @@ std::string Page() {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// The value of `attribute` in the tag `tag`, or "-" where it has none.
+std::string Attribute(std::string_view tag, std::string_view attribute) {
+    std::string opening(" ");
+    opening.append(attribute).append("=\"");
+    const std::size_t start = tag.find(opening);
+    if (start == std::string_view::npos) {
+        return "-";
+    }
+    const std::size_t from = start + opening.size();
+    return std::string(tag.substr(from, tag.find('"', from) - from));
+}
+
+// Each radio button of the resolution group as "<id> <value> <caption>", in the page's order.
+std::vector<std::string> ResolutionButtons(std::string_view page) {
+    constexpr std::string_view kButton = "<input type=\"radio\" name=\"resolution\"";
+    std::vector<std::string> found;
+    for (std::size_t at = page.find(kButton); at != std::string_view::npos;
+         at = page.find(kButton, at + 1)) {
+        const std::string_view tag = page.substr(at, page.find('>', at) - at);
+        const std::size_t caption = page.find("<span>", at) + 6;
+        found.push_back(Attribute(tag, "id") + " " + Attribute(tag, "value") + " " +
+                        std::string(page.substr(caption, page.find('<', caption) - caption)));
+    }
+    return found;
+}
+
 TEST(PageMarkup, HoldsTheResolutionGroupOfTheTable) {
     std::vector<std::string> expected;
     for (const FixedResolution& fixed : InScreenOrder()) {
@@ -31,14 +56,7 @@ TEST(PageMarkup, HoldsTheResolutionGroupOfTheTable) {
 
     const std::string page = Page();
     ASSERT_FALSE(page.empty()) << TARVIMO_PAGE;
-    const std::regex button(
-        R"re(<input type="radio" name="resolution" id="(\w+)"(?: value="(\d+)")?[^>]*><span>([^<]*)</span>)re");
-    std::vector<std::string> found;
-    for (auto match = std::sregex_iterator(page.begin(), page.end(), button);
-         match != std::sregex_iterator(); ++match) {
-        const std::string value = (*match)[2].matched ? (*match)[2].str() : "-";
-        found.push_back((*match)[1].str() + " " + value + " " + (*match)[3].str());
-    }
+    const std::vector<std::string> found = ResolutionButtons(page);
     EXPECT_EQ(found, expected);
 }
 
