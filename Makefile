@@ -173,10 +173,11 @@ release-check: ## the release built a second time, differently, compared byte fo
 .PHONY: web run-web test-web walk-web bench-web
 
 # The page, a static site in build/web/: calc/ compiled to WebAssembly, built in a fresh Debian
-# 13 root with that root's emscripten (scripts/setup/in-root web), never this machine's.
-web: ## the page, a static site in build/web/, built in the web root
+# 13 root with that root's emscripten (scripts/setup/in-root web-build), never this machine's;
+# a root without the test browsers, which only the page's tests need.
+web: ## the page, a static site in build/web/, built in the page's build root
 	@scripts/setup/install-deps roots
-	JOBS=$(JOBS) scripts/setup/in-root web scripts/make/web
+	JOBS=$(JOBS) scripts/setup/in-root web-build scripts/make/web
 
 # The page served on 127.0.0.1 at a free port, opened in the desktop's browser where there is
 # one; Ctrl-C ends it.
