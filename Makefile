@@ -145,8 +145,9 @@ test-windows: ## the Windows build's tests, its installer and program end to end
 	JOBS=$(JOBS) scripts/setup/in-root windows sh -c \
 	    'scripts/make/windows windows-check && scripts/check/test-windows build/windows-check'
 
-# Start-up time of the Windows program under Wine.
-bench-windows: ## start-up time of the Windows program under Wine
+# Start-up time of the Windows program under Wine, against bare windows of the same static
+# toolkit (empty, one line of Tahoma, the main window's controls), timed in turn in one session.
+bench-windows: ## start-up time of the Windows program under Wine, and its ratios to bare windows of the same toolkit
 	@scripts/setup/install-deps roots
 	JOBS=$(JOBS) scripts/setup/in-root windows sh -c \
 	    'scripts/make/windows windows-check && bench/startup/windows_startup_bench build/windows-check'

@@ -3,6 +3,7 @@
 //
 //   handlers_seeds <folder>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>

@@ -12,10 +12,11 @@
 //   win_probe.exe version <file>        the version information of a program file
 //                                       ("<name>=<value>") and the sizes of its icon resource
 //                                       MAINICON ("MAINICON=16 24 ...")
-//   win_probe.exe startup <program> <title> <runs>
-//                                       starts the program <runs> times, each time until a
-//                                       window of that title is visible, then closes it;
-//                                       prints each time in milliseconds and their median
+//   win_probe.exe startup <program> <title> <runs> [<argument>]
+//                                       starts the program <runs> times (with <argument>
+//                                       where given), each time until a window of that title
+//                                       is visible, then closes it; prints each time in
+//                                       milliseconds and their median
 //
 // Exits with 0 when done, 1 when what was asked for is not there, 2 for a wrong call.
 
@@ -135,8 +136,11 @@ int Version(const wchar_t* file) {
 
 // Milliseconds from the start of `program` until a window titled `title` is visible, or
 // -1. The program is closed as its close box would, and waited for.
-double TimeToWindow(const wchar_t* program, const wchar_t* title) {
+double TimeToWindow(const wchar_t* program, const wchar_t* argument, const wchar_t* title) {
     std::wstring command = L"\"" + std::wstring(program) + L"\"";
+    if (*argument != L'\0') {
+        command += L" " + std::wstring(argument);
+    }
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
@@ -166,10 +170,10 @@ double TimeToWindow(const wchar_t* program, const wchar_t* title) {
     return elapsed;
 }
 
-int Startup(const wchar_t* program, const wchar_t* title, int runs) {
+int Startup(const wchar_t* program, const wchar_t* argument, const wchar_t* title, int runs) {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
-        const double elapsed = TimeToWindow(program, title);
+        const double elapsed = TimeToWindow(program, argument, title);
         if (elapsed < 0) {
             std::fprintf(stderr, "win_probe: the program showed no window titled so\n");
             return 1;
@@ -194,12 +198,13 @@ int wmain(int argc, wchar_t** argv) {
         status = Decimal(argv[2]);
     } else if (argc == 3 && wcscmp(argv[1], L"version") == 0) {
         status = Version(argv[2]);
-    } else if (argc == 5 && wcscmp(argv[1], L"startup") == 0 && _wtoi(argv[4]) > 0) {
-        status = Startup(argv[2], argv[3], _wtoi(argv[4]));
+    } else if ((argc == 5 || argc == 6) && wcscmp(argv[1], L"startup") == 0 &&
+               _wtoi(argv[4]) > 0) {
+        status = Startup(argv[2], argc == 6 ? argv[5] : L"", argv[3], _wtoi(argv[4]));
     } else {
         std::fprintf(stderr,
                      "usage: win_probe.exe client <title> | shown <title> | decimal <symbol> | "
-                     "version <file> | startup <program> <title> <runs>\n");
+                     "version <file> | startup <program> <title> <runs> [<argument>]\n");
     }
     std::fflush(stdout);
     return status;
