@@ -198,8 +198,7 @@ int wmain(int argc, wchar_t** argv) {
         status = Decimal(argv[2]);
     } else if (argc == 3 && wcscmp(argv[1], L"version") == 0) {
         status = Version(argv[2]);
-    } else if ((argc == 5 || argc == 6) && wcscmp(argv[1], L"startup") == 0 &&
-               _wtoi(argv[4]) > 0) {
+    } else if ((argc == 5 || argc == 6) && wcscmp(argv[1], L"startup") == 0 && _wtoi(argv[4]) > 0) {
         status = Startup(argv[2], argc == 6 ? argv[5] : L"", argv[3], _wtoi(argv[4]));
     } else {
         std::fprintf(stderr,
