@@ -190,9 +190,44 @@ std::string ExponentText(int exponent) {
     return (exponent < 0 ? "e-" : "e+") + digits;
 }
 
+int DigitCount(std::uint64_t value) {
+    int count = 1;
+    for (; value >= 10; value /= 10) {
+        ++count;
+    }
+    return count;
+}
+
+// The quick way for what the program prints most: a double that is the nearest one to a whole
+// number k of hundredths below 10^15. Up to 15 digits its rounding is the decimal of k itself,
+// as the double lies closer to k / 100 than half a step of those digits; that holds where k's
+// digits, trailing zeros left out, fit in the precision.
+std::optional<SignificantDigits> AsWholeHundredths(double magnitude, int precision) {
+    if (precision > 15 || !(magnitude < 1e13)) {
+        return std::nullopt;
+    }
+    const auto hundredths = static_cast<std::uint64_t>(std::llround(magnitude * 100));
+    if (hundredths == 0 || static_cast<double>(hundredths) / 100 != magnitude) {
+        return std::nullopt;
+    }
+    const int exponent = DigitCount(hundredths) - 3;
+    std::uint64_t digits = hundredths;
+    while (digits % 10 == 0) {
+        digits /= 10;
+    }
+    const int significant = DigitCount(digits);
+    if (significant > precision) {
+        return std::nullopt;
+    }
+    return SignificantDigits{digits * PowerOfTen(precision - significant), exponent};
+}
+
 }  // namespace
 
 SignificantDigits RoundToSignificantDigits(double magnitude, int precision) {
+    if (const std::optional<SignificantDigits> quick = AsWholeHundredths(magnitude, precision)) {
+        return *quick;
+    }
     const std::uint64_t lowest = PowerOfTen(precision - 1);
     const std::uint64_t beyond = PowerOfTen(precision);
     // A first guess, off by one at most near a power of ten; the quotient tells.

@@ -136,6 +136,20 @@ TEST(GeneralFormat, AgreesOnEveryPrintSize) {
     ExpectAgreement(sizes);
 }
 
+// The doubles nearest to whole hundredths, which the program prints most, at every precision.
+TEST(GeneralFormat, AgreesOnWholeHundredths) {
+    std::mt19937_64 random(100);
+    std::vector<double> hundredths;
+    for (std::uint64_t limit = 10; limit <= 10'000'000'000'000'000; limit *= 10) {
+        for (int i = 0; i < 2000; ++i) {
+            hundredths.push_back(static_cast<double>(random() % limit) / 100);
+        }
+    }
+    for (int precision = 1; precision <= 17; ++precision) {
+        ExpectAgreement(hundredths, precision);
+    }
+}
+
 // Any bit pattern of a finite double: a million at 15 digits here, and a thousand times as
 // many under make sweep.
 TEST(GeneralFormat, AgreesOnRandomDoubles) {
