@@ -40,6 +40,9 @@ const decoder = new TextDecoder();
 const SURROGATES = /[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g;
 
 function asAFieldHandsItOver(text) {
+  if (text.isWellFormed?.()) {
+    return text;
+  }
   return text.replace(SURROGATES, (found) => (found.length === 2 ? found : "?"));
 }
 
@@ -131,14 +134,16 @@ class Calculations {
     try {
       const arguments_ = [];
       for (const text of texts) {
-        const bytes = encoder.encode(asAFieldHandsItOver(text));
-        const place = module._tarvimo_reserve(bytes.length);
+        // Room for the longest UTF-8 the text can give, written in place.
+        const handed = asAFieldHandsItOver(text);
+        const place = module._tarvimo_reserve(handed.length * 3);
         if (!place) {
           throw new CalculationError(answerOf(module));
         }
         places.push(place);
-        module.HEAPU8.set(bytes, place);
-        arguments_.push(place, bytes.length);
+        const { written } = encoder.encodeInto(
+          handed, module.HEAPU8.subarray(place, place + handed.length * 3));
+        arguments_.push(place, written);
       }
       const result = call(module, arguments_);
       places.forEach((place) => module._tarvimo_release(place));
