@@ -3,9 +3,11 @@
 //
 // An input: the double's 8 bytes, then one byte for the precision.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "calc/general_format.h"
 #include "general_format_reference.h"
@@ -17,8 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double value = 0;
     std::memcpy(&value, data, 8);
     const int precision = 1 + data[8] % 17;
-    if (calc::GeneralFormat(value, precision) !=
-        calc::oracle::ReferenceGeneralFormat(value, precision)) {
+    const std::string text = calc::GeneralFormat(value, precision);
+    // A NaN's text differs between standard libraries; ours is "nan", signed as the value is.
+    const std::string expected = std::isnan(value)
+                                     ? (std::signbit(value) ? "-nan" : "nan")
+                                     : calc::oracle::ReferenceGeneralFormat(value, precision);
+    if (text != expected) {
         std::abort();
     }
     return 0;

@@ -77,7 +77,11 @@ TEST(GeneralFormat, WritesTheNotationOfItsExamples) {
     };
     for (const auto& row : cases) {
         EXPECT_EQ(GeneralFormat(row.value, kPrecision), row.text) << row.text;
-        EXPECT_EQ(ReferenceGeneralFormat(row.value, kPrecision), row.text) << row.text;
+        // A NaN's text differs between standard libraries ("-nan(ind)" in some); ours is the
+        // same everywhere.
+        if (!std::isnan(row.value)) {
+            EXPECT_EQ(ReferenceGeneralFormat(row.value, kPrecision), row.text) << row.text;
+        }
     }
 }
 
