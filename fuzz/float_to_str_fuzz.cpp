@@ -8,30 +8,11 @@
 
 #include "calc/number_text.h"
 #include "hundredths_text.h"
+#include "tests/cases/cases.h"
 
 namespace {
 
 constexpr std::int64_t kLimit = 10'000'000'000'000;  // exclusive, in hundredths
-
-std::string Utf8(char32_t code_point) {
-    std::string text;
-    if (code_point < 0x80) {
-        text += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        text += static_cast<char>(0xC0 | (code_point >> 6));
-        text += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        text += static_cast<char>(0xE0 | (code_point >> 12));
-        text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (code_point >> 18));
-        text += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -48,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (code_point >= 0xD800 && code_point <= 0xDFFF) {
         code_point = u'.';  // surrogates are no characters of their own
     }
-    const std::string separator = Utf8(code_point);
+    const std::string separator = cases::Utf8OfCodePoint(code_point);
     calc::SetDecimalSeparator(separator);
     if (calc::DecimalSeparator() != separator ||
         calc::FloatToStr(static_cast<double>(hundredths) / 100) !=
