@@ -11,16 +11,31 @@ const FILES = @FILES@;
 const PREFIX = `tarvimo ${self.registration.scope} `;
 const CACHE = PREFIX + VERSION;
 
+// Gives the values of all the promises once every one has settled, or throws the first
+// failure then: nothing is left running when an install fails (an install that failed while
+// its other fetches still ran has ended WebKitGTK's browser with its memory corrupted).
+async function every(promises) {
+  const results = await Promise.allSettled(promises);
+  const failed = results.find((result) => result.status === "rejected");
+  if (failed) {
+    throw failed.reason;
+  }
+  return results.map((result) => result.value);
+}
+
+// Every file is fetched and checked before any is kept: an install that fails on a file
+// leaves no cache behind.
 async function keepEveryFile() {
+  const responses = await every(Object.entries(FILES).map(async ([file, integrity]) => {
+    const response = await fetch(new Request(file, { cache: "reload", integrity }));
+    if (!response.ok) {
+      throw new Error(`${file}: ${response.status}`);
+    }
+    return [file, response];
+  }));
   const cache = await caches.open(CACHE);
   try {
-    await Promise.all(Object.entries(FILES).map(async ([file, integrity]) => {
-      const response = await fetch(new Request(file, { cache: "reload", integrity }));
-      if (!response.ok) {
-        throw new Error(`${file}: ${response.status}`);
-      }
-      await cache.put(file, response);
-    }));
+    await every(responses.map(([file, response]) => cache.put(file, response)));
   } catch (error) {
     await caches.delete(CACHE);
     throw error;

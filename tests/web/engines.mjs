@@ -8,6 +8,7 @@ import fs from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 import { Builder, By, Key } from "selenium-webdriver";
 import input from "selenium-webdriver/lib/input.js";
@@ -16,6 +17,9 @@ import input from "selenium-webdriver/lib/input.js";
 const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking",
                        "--disable-component-update", "--disable-sync", "--no-first-run",
                        "--disable-gpu", "--lang=de-DE", "--accept-lang=de-DE"];
+
+// Where the engines' own output is kept.
+const LOGS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/web-test");
 
 async function freePort() {
   return new Promise((resolve, reject) => {
@@ -229,13 +233,20 @@ class SeleniumDriver {
       document.documentElement.dataset.ready === wanted, state)), 10000);
   }
 
-  // The viewport's size, by the window's size less its frame.
+  // The viewport's size, by the window's size less its frame. The viewport follows a new
+  // window size some time after the window has taken it, later the busier the machine: the
+  // frame is measured only from a viewport that has followed.
   async size(width, height) {
     const window = this.driver.manage().window();
-    await window.setRect({ width, height });
-    const inner = await this.js(() => [innerWidth, innerHeight]);
+    const viewport = () => this.js(() => [innerWidth, innerHeight]);
+    let inner = await viewport();
+    for (let attempt = 0; attempt < 5 && (inner[0] !== width || inner[1] !== height); attempt++) {
+      const outer = await window.getRect();
+      await window.setRect({ width: width + outer.width - inner[0], height: height + outer.height - inner[1] });
+      inner = await settled(viewport, inner);
+    }
     if (inner[0] !== width || inner[1] !== height) {
-      await window.setRect({ width: 2 * width - inner[0], height: 2 * height - inner[1] });
+      throw new Error(`the viewport stays ${inner.join("×")}, not ${width}×${height}`);
     }
   }
 
@@ -319,6 +330,20 @@ class SeleniumDriver {
   }
 }
 
+// What `read` gives once it differs from `before` and two readings in a row agree (within
+// five seconds).
+async function settled(read, before) {
+  const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+  let last = before;
+  for (let i = 0; i < 100; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const now = await read();
+    if (!same(now, before) && same(now, last)) return now;
+    last = now;
+  }
+  return last;
+}
+
 async function waitForPort(port, seconds) {
   const deadline = Date.now() + seconds * 1000;
   while (Date.now() < deadline) {
@@ -387,8 +412,12 @@ export async function launch(engine) {
     const port = await freePort();
     // The browser's language is the one its environment names, whatever this machine's is:
     // German, as for Chromium ("C.UTF-8" would reach the page as the language tag "C").
+    // What it and MiniBrowser print goes to a log beside the screenshots: a browser that ends
+    // under a test leaves its reason there.
+    fs.mkdirSync(LOGS, { recursive: true });
+    const log = fs.openSync(path.join(LOGS, `webkit-${port}.log`), "w");
     const server = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
-                         { stdio: "ignore",
+                         { stdio: ["ignore", log, log],
                            env: { ...process.env, LANGUAGE: "de_DE", LANG: "de_DE.UTF-8",
                                   XDG_CONFIG_HOME: narrowChromeConfig() } });
     await waitForPort(port, 20);
