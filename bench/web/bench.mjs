@@ -1,15 +1,16 @@
 // The page's figures, measured in Debian's Chromium on build/web served by web/serve.py:
-//  - the bytes of a first visit, per file, raw, gzip and brotli (goal: at most 100 KB in all
-//    compressed, the font included);
+//  - the bytes of a first visit, per file, raw, gzip and brotli (goal: at most 40 KB in all
+//    compressed, the font included), and as the network carries them;
 //  - the time until the page takes input (its "ready" mark), median of 20 loads, each fresh
 //    (a new profile: nothing cached) and warm and offline (from the service worker's cache);
 //  - Lighthouse's scores with its mobile and desktop presets (goal: 100 in each category);
 //  - the time of one "Werte berechnen" and one "Ausdruckgröße berechnen:" (the handler with
 //    the page's update), median of 20 batches of 50.
-// It prints figures and judges nothing.
+// It prints figures and judges nothing. `node bench.mjs bytes` prints only the bytes.
 
 import { spawn } from "node:child_process";
 import fs from "node:fs";
+import net from "node:net";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import lighthouse from "lighthouse";
@@ -44,10 +45,10 @@ async function serve() {
 function sizes() {
   const worker = fs.readFileSync(path.join(SITE, "sw.js"), "utf8");
   const kept = JSON.parse(worker.match(/const FILES = (\{[^]*?\});/)[1]);
-  const files = Object.keys(kept).filter((f) => f !== "./");
+  const files = Object.keys(kept).map((file) => (file === "./" ? "index.html" : file));
   files.push("sw.js");
   const size = (file) => (fs.existsSync(file) ? fs.statSync(file).size : null);
-  console.log("bytes of a first visit (the service worker fetches every file once):");
+  console.log("bytes of a first visit (every file that the page and its service worker ask for, once):");
   console.log(`  ${"file".padEnd(24)}${"raw".padStart(9)}${"gzip".padStart(9)}${"brotli".padStart(9)}`);
   let raw = 0; let gzip = 0; let brotli = 0;
   for (const file of files) {
@@ -57,7 +58,64 @@ function sizes() {
     console.log(`  ${file.padEnd(24)}${String(r).padStart(9)}${String(g).padStart(9)}${String(b).padStart(9)}`);
   }
   console.log(`  ${"all".padEnd(24)}${String(raw).padStart(9)}${String(gzip).padStart(9)}${String(brotli).padStart(9)}`);
-  console.log(`  compressed (brotli) ${(brotli / 1024).toFixed(1)} KiB of the goal 100 KB (${(brotli / 1000).toFixed(1)} kB)`);
+  console.log(`  compressed (brotli) ${(brotli / 1000).toFixed(1)} kB (${(brotli / 1024).toFixed(1)} KiB) of the goal 40 KB`);
+}
+
+// A first visit as the network carries it: the bytes that the server sends to a new profile,
+// headers included, by the address asked for, from the page's address until its service
+// worker is active and a second has passed without a request. A proxy in front of the server
+// counts them (it names the server's own address as the host, as the server answers no other).
+async function firstVisitOnTheWire(browser, url) {
+  const target = new URL(url);
+  const bytes = new Map();
+  const proxy = net.createServer((client) => {
+    const upstream = net.connect(Number(target.port), target.hostname);
+    let asked = "?";
+    client.on("data", (chunk) => {
+      const text = chunk.toString("latin1");
+      const request = /^[A-Z]+ (\S+) HTTP/.exec(text);
+      if (request) {
+        asked = request[1];
+        const seen = bytes.get(asked) ?? { requests: 0, bytes: 0 };
+        bytes.set(asked, { ...seen, requests: seen.requests + 1 });
+        upstream.write(Buffer.from(text.replace(/^Host: .*$/im, `Host: ${target.host}`), "latin1"));
+      } else {
+        upstream.write(chunk);
+      }
+    });
+    upstream.on("data", (chunk) => {
+      bytes.get(asked).bytes += chunk.length;
+      client.write(chunk);
+    });
+    client.on("close", () => upstream.destroy());
+    upstream.on("close", () => client.destroy());
+    client.on("error", () => upstream.destroy());
+    upstream.on("error", () => client.destroy());
+  });
+  await new Promise((resolve) => proxy.listen(0, "127.0.0.1", resolve));
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${proxy.address().port}/`);
+    await readyTime(page);
+    await page.evaluate("navigator.serviceWorker.ready.then(() => true)");
+    let total = -1;
+    while (total !== [...bytes.values()].reduce((sum, seen) => sum + seen.bytes, 0)) {
+      total = [...bytes.values()].reduce((sum, seen) => sum + seen.bytes, 0);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+    console.log("a first visit on the wire (brotli as the browser asks; headers included):");
+    console.log(`  ${"address".padEnd(26)}${"requests".padStart(9)}${"bytes".padStart(9)}`);
+    for (const [address, seen] of [...bytes.entries()].sort()) {
+      console.log(`  ${address.padEnd(26)}${String(seen.requests).padStart(9)}${String(seen.bytes).padStart(9)}`);
+    }
+    const requests = [...bytes.values()].reduce((sum, seen) => sum + seen.requests, 0);
+    console.log(`  ${"all".padEnd(26)}${String(requests).padStart(9)}${String(total).padStart(9)}` +
+                `  (${(total / 1000).toFixed(1)} kB)`);
+  } finally {
+    await context.close();
+    proxy.close();
+  }
 }
 
 async function readyTime(page) {
@@ -129,8 +187,11 @@ try {
                                            args: [...CHROMIUM_ARGS, "--remote-debugging-port=0"] });
   console.log(`browser: ${await browser.version()}`);
   try {
-    await loadTimes(browser, url);
-    await scores(browser, url);
+    await firstVisitOnTheWire(browser, url);
+    if (process.argv[2] !== "bytes") {
+      await loadTimes(browser, url);
+      await scores(browser, url);
+    }
   } finally {
     await browser.close();
   }
