@@ -387,7 +387,16 @@ const scriptAddresses = window.trustedTypes?.createPolicy("tarvimo", {
     return address;
   },
 });
-if ("serviceWorker" in navigator && location.protocol !== "file:") {
+function keepForOffline() {
   navigator.serviceWorker.register(scriptAddresses?.createScriptURL("sw.js") ?? "sw.js")
     .catch((error) => console.error("The page cannot be kept for offline use:", error));
+}
+// Only once the page's own files have arrived: the service worker then finds them in the
+// browser's cache, and asks the server only whether they are still current.
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  if (document.readyState === "complete") {
+    keepForOffline();
+  } else {
+    window.addEventListener("load", keepForOffline, { once: true });
+  }
 }

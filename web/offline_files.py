@@ -12,11 +12,11 @@ import json
 import os
 import sys
 
-# The files of a release that the page keeps, "./" being its index.html as the browser asks
-# for it.
-FILES = ["./", "index.html", "app.js", "calculations.js", "style.css", "calc.mjs", "calc.wasm",
-         "tahoma.woff2", "tahoma-LICENSE.txt", "manifest.webmanifest", "icon-192.png",
-         "icon-512.png", "icon-maskable-512.png"]
+# The files of a release that the page keeps, all that it asks for itself: "./" being its
+# index.html as the browser asks for it (and kept once for both addresses). The font's licence
+# and the large icons, which only a reader or an installing browser asks for, stay on the host.
+FILES = ["./", "app.js", "calculations.js", "style.css", "calc.mjs", "calc.wasm", "tahoma.woff2",
+         "manifest.webmanifest", "icon-192.png"]
 
 
 def integrity(path):

@@ -10,6 +10,8 @@ const VERSION = "@VERSION@";
 const FILES = @FILES@;
 const PREFIX = `tarvimo ${self.registration.scope} `;
 const CACHE = PREFIX + VERSION;
+// The page under its other address, kept once.
+const INDEX = new URL("index.html", self.registration.scope).href;
 
 // Gives the values of all the promises once every one has settled, or throws the first
 // failure then: nothing is left running when an install fails (an install that failed while
@@ -24,10 +26,11 @@ async function every(promises) {
 }
 
 // Every file is fetched and checked before any is kept: an install that fails on a file
-// leaves no cache behind.
+// leaves no cache behind. The server is asked whether the browser's copy of a file is still
+// current, so that what the page itself has just loaded is not downloaded again.
 async function keepEveryFile() {
   const responses = await every(Object.entries(FILES).map(async ([file, integrity]) => {
-    const response = await fetch(new Request(file, { cache: "reload", integrity }));
+    const response = await fetch(new Request(file, { cache: "no-cache", integrity }));
     if (!response.ok) {
       throw new Error(`${file}: ${response.status}`);
     }
@@ -59,7 +62,8 @@ self.addEventListener("fetch", (event) => {
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) {
     return;
   }
+  const kept = request.url.split(/[?#]/)[0] === INDEX ? "./" : request;
   event.respondWith(
     caches.open(CACHE).then((cache) =>
-      cache.match(request, { ignoreSearch: true }).then((hit) => hit ?? fetch(request))));
+      cache.match(kept, { ignoreSearch: true }).then((hit) => hit ?? fetch(request))));
 });

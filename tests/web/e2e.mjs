@@ -519,9 +519,9 @@ for (const engine of engines) {
       assert.match(worker.version, /^[0-9a-f]{16}$/);
       assert.equal(worker.scope, server.url);
       assert.deepEqual(worker.names, [`tarvimo ${server.url} ${worker.version}`], "one release's cache alone");
-      const files = ["/", "/index.html", "/app.js", "/calculations.js", "/style.css", "/calc.mjs",
-                     "/calc.wasm", "/tahoma.woff2", "/tahoma-LICENSE.txt", "/manifest.webmanifest",
-                     "/icon-192.png", "/icon-512.png", "/icon-maskable-512.png"].sort();
+      // What the page asks for itself; the large icons are the installing browser's to fetch.
+      const files = ["/", "/app.js", "/calculations.js", "/style.css", "/calc.mjs", "/calc.wasm",
+                     "/tahoma.woff2", "/manifest.webmanifest", "/icon-192.png"].sort();
       assert.deepEqual(worker.cached, files);
       const manifest = await driver.js(() => fetch("manifest.webmanifest").then((r) => r.json()));
       assert.equal(manifest.name, CAPTION);
@@ -542,6 +542,8 @@ for (const engine of engines) {
         await driver.reload();
         await driver.click("Button1");
         assert.equal((await state(driver)).memo.split("\n").length, 23, "calculates offline");
+        assert.equal(await driver.js(() => fetch("index.html").then((r) => r.text())),
+                     await driver.js(() => fetch("./").then((r) => r.text())), "index.html offline");
       } finally {
         await server.start();
       }
