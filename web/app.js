@@ -5,6 +5,10 @@
 
 import { CalculationError, loadCalculations } from "./calculations.js";
 
+// The module is fetched and compiled while the rest of the page is set up.
+const loading = loadCalculations();
+loading.catch(() => {}); // answered where the page starts
+
 const $ = (id) => document.getElementById(id);
 
 // Every element the shell uses, looked up once.
@@ -368,7 +372,7 @@ function showLoadFailure(error) {
 $("RadioButton3").focus();
 document.fonts?.ready.then(fitTexts);
 try {
-  [calculations] = await Promise.all([loadCalculations(), document.fonts?.ready]);
+  [calculations] = await Promise.all([loading, document.fonts?.ready]);
   readDecimalSeparator();
   setCalculationsReady(true);
   document.documentElement.dataset.ready = "true";
