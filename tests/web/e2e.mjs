@@ -9,9 +9,9 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { ENGINES, launch } from "./engines.mjs";
+import { TESTED_ENGINES, browserForTests, serversForTests } from "./engines.mjs";
 import * as inPage from "./page.mjs";
 import { Server } from "./page.mjs";
 import { CASES, REPO, SITE } from "./shared.mjs";
@@ -19,7 +19,6 @@ import { CASES, REPO, SITE } from "./shared.mjs";
 const SHOTS = path.join(REPO, "build/web-test");
 const LAYOUT = JSON.parse(fs.readFileSync(path.join(REPO, "web/layout.json"), "utf8"));
 const AXE = fs.readFileSync(path.join(REPO, "tests/web/node_modules/axe-core/axe.min.js"), "utf8");
-const engines = (process.env.TARVIMO_WEB_ENGINES ?? ENGINES.join(" ")).split(/\s+/).filter(Boolean);
 
 const server = new Server(SITE, path.join(SHOTS, "port"));
 const TITLE = CASES.facts.title;
@@ -135,25 +134,14 @@ async function offDesign(driver, { scale = 1, tolerance = 1, skip = () => false 
   return off;
 }
 
-before(async () => {
-  await server.start();
-});
+serversForTests(server);
 
-after(async () => {
-  await server.stop();
-});
-
-for (const engine of engines) {
+for (const engine of TESTED_ENGINES) {
   describe(engine, () => {
     let driver;
-
-    before(async () => {
-      driver = await launch(engine);
+    browserForTests(engine, async (started) => {
+      driver = started;
       console.log(`# ${engine}: ${await driver.version()}`);
-    });
-
-    after(async () => {
-      await driver?.close();
     });
 
     test("start state: as designed, the focus on 2400", async () => {
@@ -601,14 +589,11 @@ function narrowLayoutProblems() {
 }
 
 // Chromium's tree once more, through WebDriver's computed roles and labels (chromedriver).
-if (engines.includes("chromium")) {
+if (TESTED_ENGINES.includes("chromium")) {
   describe("chromium through chromedriver", () => {
     let driver;
-    before(async () => {
-      driver = await launch("chromedriver");
-    });
-    after(async () => {
-      await driver?.close();
+    browserForTests("chromedriver", (started) => {
+      driver = started;
     });
     test("roles and names: WebDriver's computed roles and labels", async () => {
       await checkRolesAndNames(driver, "chromedriver");

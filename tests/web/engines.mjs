@@ -8,6 +8,7 @@ import fs from "node:fs";
 import net from "node:net";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 import { Builder, By, Key } from "selenium-webdriver";
@@ -330,18 +331,28 @@ class SeleniumDriver {
   }
 }
 
-// What `read` gives once it differs from `before` and two readings in a row agree (within
-// five seconds).
-async function settled(read, before) {
-  const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
-  let last = before;
-  for (let i = 0; i < 100; i++) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    const now = await read();
-    if (!same(now, before) && same(now, last)) return now;
-    last = now;
+// Waits until `read` gives what `done` accepts (within `tries` readings `every` ms apart);
+// gives the last reading.
+export async function waitFor(read, done, { every = 100, tries = 100 } = {}) {
+  let value;
+  for (let i = 0; i < tries; i++) {
+    value = await read();
+    if (done(value)) break;
+    await new Promise((resolve) => setTimeout(resolve, every));
   }
-  return last;
+  return value;
+}
+
+// What `read` gives once it differs from `earlier` and two readings in a row agree (within
+// five seconds).
+async function settled(read, earlier) {
+  const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+  let last = earlier;
+  return waitFor(read, (now) => {
+    const done = !same(now, earlier) && same(now, last);
+    last = now;
+    return done;
+  }, { every: 50 });
 }
 
 async function waitForPort(port, seconds) {
@@ -384,6 +395,34 @@ function findMiniBrowser() {
 // --- Starting an engine ---------------------------------------------------------------------
 
 export const ENGINES = ["chromium", "firefox", "webkit"];
+
+// The engines a test run drives: those that TARVIMO_WEB_ENGINES names, all three unless it
+// names fewer.
+export const TESTED_ENGINES = (process.env.TARVIMO_WEB_ENGINES ?? ENGINES.join(" "))
+  .split(/\s+/).filter(Boolean);
+
+// For the tests of the block it is called in: `engine`'s browser, started before them (and
+// handed to `use`), closed after them.
+export function browserForTests(engine, use) {
+  let driver = null;
+  before(async () => {
+    driver = await launch(engine);
+    await use(driver);
+  });
+  after(async () => {
+    await driver?.close();
+  });
+}
+
+// For the tests of the file it is called in: the servers, started before them, stopped after.
+export function serversForTests(...servers) {
+  before(async () => {
+    await Promise.all(servers.map((server) => server.start()));
+  });
+  after(async () => {
+    await Promise.all(servers.map((server) => server.stop()));
+  });
+}
 
 export async function launch(engine) {
   if (engine === "chromium") {

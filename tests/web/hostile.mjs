@@ -7,9 +7,9 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { before, describe, test } from "node:test";
 
-import { ENGINES, launch } from "./engines.mjs";
+import { TESTED_ENGINES, browserForTests, serversForTests, waitFor } from "./engines.mjs";
 import * as inPage from "./page.mjs";
 import { Server } from "./page.mjs";
 import { CASES, REPO, SITE, conversionError } from "./shared.mjs";
@@ -18,7 +18,6 @@ const SHOTS = path.join(REPO, "build/web-test");
 const WORK = path.join(SHOTS, "hostile");
 // The most characters a text field of WebKit holds.
 const WEBKIT_FIELD = 524288;
-const engines = (process.env.TARVIMO_WEB_ENGINES ?? ENGINES.join(" ")).split(/\s+/).filter(Boolean);
 
 // --- Sites for the test -------------------------------------------------------------------
 
@@ -57,17 +56,6 @@ function secondRelease(to) {
 
 const state = (driver) => driver.js(inPage.readState);
 
-// Waits until `read` gives what `done` accepts (within ten seconds); gives the last reading.
-async function waitFor(read, done) {
-  let value;
-  for (let i = 0; i < 100; i++) {
-    value = await read();
-    if (done(value)) break;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  return value;
-}
-
 const server = new Server(SITE, path.join(WORK, "port"));
 const broken = new Server(path.join(WORK, "broken"), path.join(WORK, "broken-port"));
 const hosts = new Server(path.join(WORK, "hosted"), path.join(WORK, "hosted-port"));
@@ -77,23 +65,14 @@ before(async () => {
   fs.mkdirSync(WORK, { recursive: true });
   brokenNames = brokenSites(path.join(WORK, "broken"));
   fs.mkdirSync(path.join(WORK, "hosted"), { recursive: true });
-  await Promise.all([server.start(), broken.start(), hosts.start()]);
 });
+serversForTests(server, broken, hosts);
 
-after(async () => {
-  await Promise.all([server.stop(), broken.stop(), hosts.stop()]);
-});
-
-for (const engine of engines) {
+for (const engine of TESTED_ENGINES) {
   describe(engine, () => {
     let driver;
-
-    before(async () => {
-      driver = await launch(engine);
-    });
-
-    after(async () => {
-      await driver?.close();
+    browserForTests(engine, (started) => {
+      driver = started;
     });
 
     test("any text in any field: the error box quotes it whole, and the next click works", async () => {

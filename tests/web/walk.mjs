@@ -10,16 +10,15 @@
 
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { ENGINES, launch } from "./engines.mjs";
+import { TESTED_ENGINES, browserForTests, serversForTests } from "./engines.mjs";
 import * as inPage from "./page.mjs";
 import { Server } from "./page.mjs";
 import { CASES, REPO, SITE, loadBuiltCalculations } from "./shared.mjs";
 
 const STEPS = Number(process.env.TARVIMO_WALK_STEPS ?? 120);
 const SEED = Number(process.env.TARVIMO_WALK_SEED ?? 1);
-const engines = (process.env.TARVIMO_WEB_ENGINES ?? ENGINES.join(" ")).split(/\s+/).filter(Boolean);
 const server = new Server(SITE, path.join(REPO, "build/web-test/walk-port"));
 const calculations = await loadBuiltCalculations();
 const { CalculationError } = await import(path.join(SITE, "calculations.js"));
@@ -185,22 +184,13 @@ async function walk(driver, engine, steps, seed) {
   return counts;
 }
 
-before(async () => {
-  await server.start();
-});
+serversForTests(server);
 
-after(async () => {
-  await server.stop();
-});
-
-for (const engine of engines) {
+for (const engine of TESTED_ENGINES) {
   describe(engine, () => {
     let driver;
-    before(async () => {
-      driver = await launch(engine);
-    });
-    after(async () => {
-      await driver?.close();
+    browserForTests(engine, (started) => {
+      driver = started;
     });
     test(`a random walk of ${STEPS} steps from seed ${SEED}`, async (t) => {
       const counts = await walk(driver, engine, STEPS, SEED);
