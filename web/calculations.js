@@ -173,7 +173,10 @@ class Calculations {
 // wrong kind, a browser without WebAssembly. `createModule` and `source` stand in for
 // calc.mjs and calc.wasm (the tests under Node).
 export async function loadCalculations({ createModule, source } = {}) {
-  const create = createModule ?? (await import("./calc.mjs")).default;
-  const compiled = await compile(source ?? (() => fetch(new URL("calc.wasm", import.meta.url))));
+  // The module compiles while its loader arrives.
+  const [create, compiled] = await Promise.all([
+    createModule ?? import("./calc.mjs").then((loader) => loader.default),
+    compile(source ?? (() => fetch(new URL("calc.wasm", import.meta.url)))),
+  ]);
   return new Calculations(create, compiled, await instantiate(create, compiled));
 }
