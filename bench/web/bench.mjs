@@ -3,6 +3,8 @@
 //    compressed, the font included), and as the network carries them;
 //  - the time until the page takes input (its "ready" mark), median of 20 loads, each fresh
 //    (a new profile: nothing cached) and warm and offline (from the service worker's cache);
+//    fresh loads alternate with those of a bare page (one line of text and one module that
+//    says it is ready, bare/), the floor of this browser on this machine;
 //  - Lighthouse's scores with its mobile and desktop presets (goal: 100 in each category);
 //  - the time of one "Werte berechnen" and one "Ausdruckgröße berechnen:" (the handler with
 //    the page's update), median of 20 batches of 50.
@@ -31,10 +33,10 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-async function serve() {
-  const portFile = path.join(SITE, "..", "web-bench.port");
+async function serve(folder) {
+  const portFile = path.join(REPO, "build", `web-bench-${path.basename(folder)}.port`);
   fs.rmSync(portFile, { force: true });
-  const server = spawn("python3", [path.join(REPO, "web/serve.py"), "--port-file", portFile, SITE],
+  const server = spawn("python3", [path.join(REPO, "web/serve.py"), "--port-file", portFile, folder],
                        { stdio: ["ignore", "ignore", "inherit"] });
   for (let i = 0; i < 100 && !fs.existsSync(portFile); i++) {
     await new Promise((resolve) => setTimeout(resolve, 100));
@@ -99,18 +101,18 @@ async function firstVisitOnTheWire(browser, url) {
     await page.goto(`http://127.0.0.1:${proxy.address().port}/`);
     await readyTime(page);
     await page.evaluate("navigator.serviceWorker.ready.then(() => true)");
-    let total = -1;
-    while (total !== [...bytes.values()].reduce((sum, seen) => sum + seen.bytes, 0)) {
-      total = [...bytes.values()].reduce((sum, seen) => sum + seen.bytes, 0);
+    const sum = (key) => [...bytes.values()].reduce((all, seen) => all + seen[key], 0);
+    let total;
+    do {
+      total = sum("bytes");
       await new Promise((resolve) => setTimeout(resolve, 1000));
-    }
+    } while (total !== sum("bytes"));
     console.log("a first visit on the wire (brotli as the browser asks; headers included):");
     console.log(`  ${"address".padEnd(26)}${"requests".padStart(9)}${"bytes".padStart(9)}`);
     for (const [address, seen] of [...bytes.entries()].sort()) {
       console.log(`  ${address.padEnd(26)}${String(seen.requests).padStart(9)}${String(seen.bytes).padStart(9)}`);
     }
-    const requests = [...bytes.values()].reduce((sum, seen) => sum + seen.requests, 0);
-    console.log(`  ${"all".padEnd(26)}${String(requests).padStart(9)}${String(total).padStart(9)}` +
+    console.log(`  ${"all".padEnd(26)}${String(sum("requests")).padStart(9)}${String(total).padStart(9)}` +
                 `  (${(total / 1000).toFixed(1)} kB)`);
   } finally {
     await context.close();
@@ -123,14 +125,23 @@ async function readyTime(page) {
   return page.evaluate(`performance.getEntriesByName("tarvimo-ready")[0].startTime`);
 }
 
-async function loadTimes(browser, url) {
-  const fresh = [];
-  for (let i = 0; i < LOADS; i++) {
-    const context = await browser.createBrowserContext();
+async function freshReadyTime(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
     const page = await context.newPage();
     await page.goto(url);
-    fresh.push(await readyTime(page));
+    return await readyTime(page);
+  } finally {
     await context.close();
+  }
+}
+
+async function loadTimes(browser, url, bareUrl) {
+  const fresh = [];
+  const bare = [];
+  for (let i = 0; i < LOADS; i++) {
+    fresh.push(await freshReadyTime(browser, url));
+    bare.push(await freshReadyTime(browser, bareUrl));
   }
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -157,8 +168,12 @@ async function loadTimes(browser, url) {
   })()`);
   await context.close();
   console.log(`time until the page takes input, median of ${LOADS} loads:`);
-  console.log(`  fresh            ${median(fresh).toFixed(1)} ms (from ${Math.min(...fresh).toFixed(1)} to ${Math.max(...fresh).toFixed(1)})`);
-  console.log(`  warm and offline ${median(warm).toFixed(1)} ms (from ${Math.min(...warm).toFixed(1)} to ${Math.max(...warm).toFixed(1)})`);
+  const line = (what, times) => console.log(`  ${what.padEnd(32)} ${median(times).toFixed(1)} ms ` +
+    `(from ${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)})`);
+  line("fresh", fresh);
+  line("fresh, a bare page", bare);
+  console.log(`  ${"fresh against the bare page".padEnd(32)} ${(median(fresh) / median(bare)).toFixed(2)} ×`);
+  line("warm and offline", warm);
   console.log(`one click, median of ${CLICKS / 50} batches of 50:`);
   console.log(`  Werte berechnen (2400)                 ${(calculations[0] * 1000).toFixed(0)} µs`);
   console.log(`  Ausdruckgröße berechnen: (300, 3000)   ${(calculations[1] * 1000).toFixed(0)} µs  (gave ${calculations[2]})`);
@@ -180,7 +195,8 @@ async function scores(browser, url) {
   }
 }
 
-const { server, url } = await serve();
+const { server, url } = await serve(SITE);
+const { server: bareServer, url: bareUrl } = await serve(path.join(REPO, "bench/web/bare"));
 try {
   sizes();
   const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true,
@@ -189,7 +205,7 @@ try {
   try {
     await firstVisitOnTheWire(browser, url);
     if (process.argv[2] !== "bytes") {
-      await loadTimes(browser, url);
+      await loadTimes(browser, url, bareUrl);
       await scores(browser, url);
     }
   } finally {
@@ -197,4 +213,5 @@ try {
   }
 } finally {
   server.kill();
+  bareServer.kill();
 }
