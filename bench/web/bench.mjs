@@ -195,9 +195,16 @@ async function scores(browser, url) {
   }
 }
 
-const { server, url } = await serve(SITE);
-const { server: bareServer, url: bareUrl } = await serve(path.join(REPO, "bench/web/bare"));
+// Every server started, so that each is ended however the bench ends.
+const servers = [];
+async function served(folder) {
+  const { server, url } = await serve(folder);
+  servers.push(server);
+  return url;
+}
+
 try {
+  const url = await served(SITE);
   sizes();
   const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true,
                                            args: [...CHROMIUM_ARGS, "--remote-debugging-port=0"] });
@@ -205,13 +212,12 @@ try {
   try {
     await firstVisitOnTheWire(browser, url);
     if (process.argv[2] !== "bytes") {
-      await loadTimes(browser, url, bareUrl);
+      await loadTimes(browser, url, await served(path.join(REPO, "bench/web/bare")));
       await scores(browser, url);
     }
   } finally {
     await browser.close();
   }
 } finally {
-  server.kill();
-  bareServer.kill();
+  for (const server of servers) server.kill();
 }
