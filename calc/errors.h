@@ -12,6 +12,7 @@ namespace calc {
 //
 //   Exception
 //   ├── EConvertError            a text that is no integer
+//   ├── EReadError               a photo handed over whose size cannot be read
 //   └── EExternal
 //       └── EMathError
 //           ├── EZeroDivide      a non-zero value divided by zero
@@ -33,6 +34,19 @@ class EConvertError : public Exception {
 public:
     using Exception::Exception;
     std::string kind() const override { return "EConvertError"; }
+};
+
+// A photo whose size cannot be read: no file, no photo, or no valid size. Beside the message
+// for the user it says what was wrong, for diagnostics ("JPEG: a segment of length 0 at 2").
+class EReadError : public Exception {
+public:
+    explicit EReadError(std::string message, std::string detail = {})
+        : Exception(std::move(message)), detail_(std::move(detail)) {}
+    std::string kind() const override { return "EReadError"; }
+    const std::string& detail() const noexcept { return detail_; }
+
+private:
+    std::string detail_;
 };
 
 class EExternal : public Exception {

@@ -1,0 +1,125 @@
+// JPEG XL: the size header at the start of the codestream, bare (FF 0A) or in a container's
+// codestream box ("jxlc", or the first of the partial ones, "jxlp").
+
+#include <string>
+
+#include "photo/formats.h"
+
+namespace photo::internal {
+namespace {
+
+// The bits of a codestream, the lowest bit of each byte first.
+class BitReader {
+public:
+    explicit BitReader(Bytes bytes) : bytes_(bytes) {}
+
+    // The next `count` bits as a number; none where the bytes end first.
+    std::optional<std::uint64_t> Bits(int count) {
+        std::uint64_t value = 0;
+        for (int bit = 0; bit < count; ++bit, ++position_) {
+            if (position_ / 8 >= bytes_.size()) {
+                return std::nullopt;
+            }
+            const unsigned byte = bytes_[position_ / 8];
+            value |= std::uint64_t{(byte >> (position_ % 8)) & 1u} << bit;
+        }
+        return value;
+    }
+
+private:
+    Bytes bytes_;
+    std::size_t position_ = 0;
+};
+
+// A side of the size header: 5 bits of eighths where the header is small; else two bits
+// choose how many bits (9, 13, 18 or 30) hold the side less one.
+std::optional<std::uint64_t> Side(BitReader& bits, bool small) {
+    if (small) {
+        const auto eighths = bits.Bits(5);
+        return eighths ? std::optional((*eighths + 1) * 8) : std::nullopt;
+    }
+    static constexpr int kLengths[] = {9, 13, 18, 30};
+    const auto choice = bits.Bits(2);
+    if (!choice) {
+        return std::nullopt;
+    }
+    const auto side = bits.Bits(kLengths[*choice]);
+    return side ? std::optional(*side + 1) : std::nullopt;
+}
+
+// The size header: whether it is small, the height, then a ratio of width to height (1:1,
+// 12:10, 4:3, 3:2, 16:9, 5:4, 2:1), or 0 and the width.
+std::optional<Extent> SizeHeader(Bytes codestream) {
+    static constexpr std::uint64_t kRatios[8][2] = {{0, 1}, {1, 1},  {12, 10}, {4, 3},
+                                                    {3, 2}, {16, 9}, {5, 4},   {2, 1}};
+    BitReader bits(codestream.subspan(2));  // after the signature FF 0A
+    const auto small = bits.Bits(1);
+    if (!small) {
+        return std::nullopt;
+    }
+    const auto height = Side(bits, *small == 1);
+    const auto ratio = height ? bits.Bits(3) : std::nullopt;
+    if (!ratio) {
+        return std::nullopt;
+    }
+    if (*ratio != 0) {
+        return Extent{*height * kRatios[*ratio][0] / kRatios[*ratio][1], *height};
+    }
+    const auto width = Side(bits, *small == 1);
+    return width ? std::optional(Extent{*width, *height}) : std::nullopt;
+}
+
+// Enough of a codestream for the longest size header.
+constexpr std::uint32_t kHeaderLength = 16;
+
+Step<Extent> ReadCodestream(Input& in, std::uint64_t at) {
+    const Bytes codestream = co_await in.Read(at, kHeaderLength);
+    if (codestream.size() < 2 || codestream[0] != 0xFF || codestream[1] != 0x0A) {
+        in.NotAPhoto("JPEG XL: no codestream at " + std::to_string(at));
+    }
+    const std::optional<Extent> size = SizeHeader(codestream);
+    if (!size) {
+        in.NotAPhoto("JPEG XL: a size header cut off");
+    }
+    co_return *size;
+}
+
+}  // namespace
+
+Step<Extent> ReadJpegXl(Input& in) {
+    const Bytes start = co_await in.Read(0, 2);
+    if (start.size() == 2 && start[0] == 0xFF && start[1] == 0x0A) {
+        co_return co_await ReadCodestream(in, 0);
+    }
+    // The container: boxes of a 32-bit length (1: a 64-bit one follows the type; 0: the rest of
+    // the file) up to the codestream's.
+    for (std::uint64_t at = 0; RoomFor(at, in.Size(), 8);) {
+        in.CountStep();
+        const Bytes header = co_await in.Read(at, 16);
+        if (header.size() < 8) {
+            in.NotAPhoto("JPEG XL: a box header cut off at " + std::to_string(at));
+        }
+        std::uint64_t length = BigEndian32(header, 0);
+        std::uint64_t content = at + 8;
+        if (length == 1 && header.size() >= 16) {
+            length = BigEndian64(header, 8);
+            content = at + 16;
+        } else if (length == 0) {
+            length = in.Size() - at;
+        }
+        if (HasAt(header, 4, "jxlc")) {
+            co_return co_await ReadCodestream(in, content);
+        }
+        if (HasAt(header, 4, "jxlp")) {
+            co_return co_await ReadCodestream(in, content + 4);  // after its index
+        }
+        if (length < content - at || length > in.Size() - at) {
+            in.NotAPhoto("JPEG XL: a box of " + std::to_string(length) + " bytes at " +
+                         std::to_string(at));
+        }
+        at += length;
+    }
+    in.NotAPhoto("JPEG XL: no codestream box");
+}
+
+}  // namespace photo::internal

@@ -1,0 +1,126 @@
+#include "photo/photo_size.h"
+
+#include <string>
+#include <utility>
+
+#include "photo/formats.h"
+#include "photo/input.h"
+#include "photo/refusal.h"
+#include "photo/step.h"
+
+namespace photo {
+namespace {
+
+constexpr std::uint64_t kLargestSide = 2147483647;
+constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 40;
+
+// Enough of the start of a file to tell every format.
+constexpr std::uint32_t kSignatureLength = 16;
+
+bool Begins(internal::Bytes bytes, std::string_view signature) {
+    return internal::HasAt(bytes, 0, signature);
+}
+
+// The format's reader, told by the file's first bytes.
+internal::Step<internal::Extent> ReadByFormat(internal::Input& in) {
+    using std::string_view_literals::operator""sv;
+    const internal::Bytes start = co_await in.Read(0, kSignatureLength);
+    if (Begins(start, "\xFF\xD8\xFF")) {
+        co_return co_await internal::ReadJpeg(in);
+    }
+    if (Begins(start, "\x89PNG\r\n\x1A\n")) {
+        co_return co_await internal::ReadPng(in);
+    }
+    if (Begins(start, "GIF87a") || Begins(start, "GIF89a")) {
+        co_return co_await internal::ReadGif(in);
+    }
+    if (Begins(start, "BM")) {
+        co_return co_await internal::ReadBmp(in);
+    }
+    if (Begins(start, "II") || Begins(start, "MM")) {
+        co_return co_await internal::ReadTiff(in);
+    }
+    if (Begins(start, "RIFF") && internal::HasAt(start, 8, "WEBP")) {
+        co_return co_await internal::ReadWebp(in);
+    }
+    if (internal::HasAt(start, 4, "ftyp")) {
+        co_return co_await internal::ReadIsoMedia(in);
+    }
+    if (Begins(start, "\xFF\x0A") || Begins(start, "\0\0\0\x0CJXL \r\n\x87\n"sv)) {
+        co_return co_await internal::ReadJpegXl(in);
+    }
+    if (Begins(start, "FUJIFILMCCD-RAW ")) {
+        co_return co_await internal::ReadRaf(in);
+    }
+    if (Begins(start, "\0MRM"sv)) {
+        co_return co_await internal::ReadMrw(in);
+    }
+    in.NotAPhoto(start.empty() ? "an empty file" : "no format that is known by its first bytes");
+}
+
+// Every side from 1 to 2147483647, and at most 2^40 pixels.
+PixelSize Checked(const internal::Input& in, internal::Extent size) {
+    const std::string declared = std::to_string(size.width) + " x " + std::to_string(size.height);
+    if (size.width == 0 || size.height == 0 || size.width > kLargestSide ||
+        size.height > kLargestSide) {
+        in.InvalidSize("a side out of range: " + declared);
+    }
+    if (size.width * size.height > kMostPixels) {
+        in.InvalidSize("more than 2^40 pixels: " + declared);
+    }
+    return {static_cast<std::int32_t>(size.width), static_cast<std::int32_t>(size.height)};
+}
+
+}  // namespace
+
+struct SizeReader::Reading {
+    Reading(std::uint64_t file_size, std::string_view shown_name)
+        : in(file_size, std::string(shown_name)), step(ReadByFormat(in)) {}
+
+    internal::Input in;
+    internal::Step<internal::Extent> step;
+};
+
+SizeReader::SizeReader(std::uint64_t file_size, std::string_view shown_name)
+    : reading_(std::make_unique<Reading>(file_size, shown_name)) {
+    reading_->step.Start();
+}
+
+SizeReader::~SizeReader() = default;
+
+std::optional<ByteRange> SizeReader::Wanted() const {
+    const auto& waiting = reading_->in.Waiting();
+    return waiting ? std::optional(waiting->range) : std::nullopt;
+}
+
+void SizeReader::Give(std::span<const std::uint8_t> bytes) {
+    if (reading_->in.Waiting()) {
+        reading_->in.Give(bytes);
+    }
+}
+
+PixelSize SizeReader::Result() {
+    if (!reading_->step.Done()) {
+        Refuse(Refusal::NotAPhoto, reading_->in.ShownName(), "asked for its size before the end");
+    }
+    return Checked(reading_->in, reading_->step.Result());
+}
+
+std::uint64_t SizeReader::BytesRead() const {
+    return reading_->in.BytesRead();
+}
+
+PixelSize SizeOfBytes(std::span<const std::uint8_t> bytes, std::string_view shown_name) {
+    SizeReader reader(bytes.size(), shown_name);
+    while (const std::optional<ByteRange> range = reader.Wanted()) {
+        reader.Give(bytes.subspan(static_cast<std::size_t>(range->offset), range->length));
+    }
+    return reader.Result();
+}
+
+PixelSize SizeOfBitmapInfo(std::span<const std::uint8_t> header, std::string_view shown_name) {
+    const internal::Input in(header.size(), std::string(shown_name));
+    return Checked(in, internal::BitmapInfoExtent(in, header));
+}
+
+}  // namespace photo

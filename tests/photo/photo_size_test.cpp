@@ -1,0 +1,421 @@
+#include "photo/photo_size.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/errors.h"
+#include "photo/refusal.h"
+#include "tests/photo/fixtures.h"
+#include "tests/photo/read_fixture.h"
+
+namespace photo {
+namespace {
+
+using namespace fixtures;
+
+struct Case {
+    const char* name;
+    File file;
+    std::int32_t width;
+    std::int32_t height;
+};
+
+void ExpectSizes(const std::vector<Case>& cases) {
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Reading reading;
+        PixelSize size{};
+        ASSERT_NO_THROW(size = ReadBytes(row.file, row.file.size(), reading));
+        EXPECT_EQ(size.width, row.width);
+        EXPECT_EQ(size.height, row.height);
+        EXPECT_TRUE(reading.within_file);
+    }
+}
+
+// An EXIF segment whose TIFF structure holds a thumbnail, itself a JPEG of 160 x 107.
+File ExifWithThumbnail() {
+    File exif = Text(std::string_view("Exif\0\0", 6));
+    Append(exif, Jpeg(160, 107));
+    return Segment(0xE1, exif);
+}
+
+TEST(SizeReader, JpegReadsTheMainFrameOfEveryKind) {
+    const File app0 = Segment(0xE0, Text("JFIF"));
+    ExpectSizes({
+        {"baseline", Jpeg(3000, 2000, app0), 3000, 2000},
+        {"extended", Jpeg(3000, 2000, app0, 0xC1), 3000, 2000},
+        {"progressive", Jpeg(4000, 3000, app0, 0xC2), 4000, 3000},
+        {"lossless", Jpeg(640, 480, {}, 0xC3), 640, 480},
+        {"arithmetic", Jpeg(640, 480, {}, 0xC9), 640, 480},
+        {"arithmetic progressive", Jpeg(640, 480, {}, 0xCA), 640, 480},
+        {"arithmetic lossless", Jpeg(640, 480, {}, 0xCB), 640, 480},
+        {"thumbnail in EXIF before it", Jpeg(6000, 4000, ExifWithThumbnail()), 6000, 4000},
+        {"fill bytes before a marker", Jpeg(300, 200, File{0xFF, 0xFF, 0xFF}), 300, 200},
+        {"stray bytes after a segment",
+         Jpeg(300, 200,
+              [&] {
+                  File stray = app0;
+                  Append(stray, Zeros(40));
+                  return stray;
+              }()),
+         300, 200},
+    });
+}
+
+TEST(SizeReader, HierarchicalJpegGivesItsWholeSizeBeforeItsFrames) {
+    File dhp{8};
+    Big16(dhp, 2000);
+    Big16(dhp, 3000);
+    Append(dhp, File{1, 1, 0x11, 0});
+    // The frames of a hierarchical picture are differential ones of smaller sizes.
+    ExpectSizes({{"hierarchical", Jpeg(750, 500, Segment(0xDE, dhp), 0xC5), 3000, 2000}});
+}
+
+TEST(SizeReader, JpegSkipsSegmentsByTheirLengthWithoutReadingThem) {
+    // 25 full application segments: the frame header lies 1.6 MB in.
+    File before;
+    for (int segment = 0; segment < 25; ++segment) {
+        Append(before, Segment(0xE2, Zeros(65533)));
+    }
+    const File file = Jpeg(6000, 4000, before);
+    ASSERT_GT(file.size(), 1'600'000u);
+    Reading reading;
+    const PixelSize size = ReadBytes(file, file.size(), reading);
+    EXPECT_EQ(size.width, 6000);
+    EXPECT_EQ(size.height, 4000);
+    EXPECT_LT(reading.bytes_read, 200u);
+}
+
+TEST(SizeReader, SimpleFormatsReadTheirHeaders) {
+    File apng = Png(1920, 1080);
+    Append(apng, Box("acTL", Zeros(8)));
+    ExpectSizes({
+        {"PNG", Png(4000, 3000), 4000, 3000},
+        {"APNG", apng, 1920, 1080},
+        {"GIF", Gif(640, 480), 640, 480},
+        {"BMP", Bmp(1024, 768), 1024, 768},
+        {"BMP stored top-down", Bmp(1024, -768), 1024, 768},
+        {"BMP of OS/2", Bmp(320, 200, 12), 320, 200},
+        {"BMP version 5", Bmp(3000, 2000, 124), 3000, 2000},
+        {"WebP lossy", WebpLossy(3000, 2000), 3000, 2000},
+        {"WebP lossless", WebpLossless(16383, 16383), 16383, 16383},
+        {"WebP extended: the canvas", WebpExtended(16777216, 4), 16777216, 4},
+    });
+}
+
+TEST(SizeReader, TiffTakesTheFirstFullResolutionImageInEitherByteOrder) {
+    Tiff little;
+    little.Add(ImageSize(3000, 2000));
+    Tiff big(true);
+    big.Add(ImageSize(3000, 2000));
+    // A reduced picture first, then the full one.
+    Tiff reduced_first;
+    reduced_first.Add(ImageSize(160, 120, 1), reduced_first.Next() + 2 + 3 * 12 + 4);
+    reduced_first.Add(ImageSize(4000, 3000));
+    // Sides as SHORT values.
+    Tiff shorts(true);
+    shorts.Add({Short(0x100, 640), Short(0x101, 480)});
+    ExpectSizes({
+        {"little-endian", little.Bytes(), 3000, 2000},
+        {"big-endian", big.Bytes(), 3000, 2000},
+        {"after a reduced picture", reduced_first.Bytes(), 4000, 3000},
+        {"sides as SHORT", shorts.Bytes(), 640, 480},
+    });
+}
+
+// A raw file's layout: a thumbnail in the first directory, naming a preview and the raw
+// picture as its sub-images; `raw` holds the raw picture's entries.
+File RawWithSubImages(std::vector<Entry> raw, bool big_endian = false, std::uint16_t magic = 42,
+                      std::string_view after = "") {
+    Tiff tiff(big_endian, magic, after);
+    const std::uint32_t first = tiff.Next();
+    const std::uint32_t first_length = 2 + 5 * 12 + 4 + 8;  // and the sub-images' offsets
+    const std::uint32_t preview = first + first_length;
+    const std::uint32_t raw_at = preview + 2 + 3 * 12 + 4;
+    tiff.Add({Long(0xFE, 1),
+              Long(0x100, 160),
+              Long(0x101, 120),
+              Short(0xC612, 0),
+              {0x14A, 4, {preview, raw_at}}});
+    tiff.Add(ImageSize(1616, 1080, 1));
+    tiff.Add(std::move(raw));
+    return tiff.Bytes();
+}
+
+TEST(SizeReader, CameraRawOnTiffTakesTheFinishedPicture) {
+    std::vector<Entry> dng_raw = ImageSize(3516, 2328);
+    dng_raw.push_back(Rationals(0xC61E, {1, 1, 1, 1}));
+    dng_raw.push_back(Long(0xC620, 0));
+    dng_raw.back().values = {3456, 2304};
+    std::vector<Entry> halved = ImageSize(3000, 2000);
+    halved.push_back(Rationals(0xC61E, {1, 2, 1, 1}));  // the picture is shown at half its width
+    halved.push_back(Rationals(0xC620, {3009, 1, 2000, 1}));
+    std::vector<Entry> no_crop = ImageSize(3516, 2328);
+
+    // CR2: EXIF's dimensions, in the EXIF directory that the first directory names.
+    Tiff cr2(false, 42, std::string_view("CR\x02\0\0\0\0\0", 8));
+    const std::uint32_t exif_at = cr2.Next() + 2 + 4 * 12 + 4;
+    cr2.Add({Long(0xFE, 0), Long(0x100, 1536), Long(0x101, 1024), Long(0x8769, exif_at)});
+    cr2.Add({Long(0xA002, 3456), Long(0xA003, 2304)});
+
+    // ORF's first image; PEF's raw picture first, then a thumbnail.
+    Tiff orf(false, 0x4F52);
+    orf.Add(ImageSize(4032, 3024));
+    Tiff pef(true);
+    pef.Add(ImageSize(6000, 4000), pef.Next() + 2 + 3 * 12 + 4);
+    pef.Add(ImageSize(160, 120, 1));
+
+    // RW2: the picture within the sensor's borders; the sensor without them.
+    Tiff rw2(false, 0x55);
+    rw2.Add(
+        {Short(2, 3724), Short(3, 2754), Short(4, 6), Short(5, 8), Short(6, 2742), Short(7, 3656)});
+    Tiff rw2_sensor(false, 0x55);
+    rw2_sensor.Add({Short(2, 3724), Short(3, 2754)});
+
+    ExpectSizes({
+        {"DNG: the default crop of the raw picture", RawWithSubImages(dng_raw), 3456, 2304},
+        {"DNG: the default scale, rounded half up", RawWithSubImages(halved, true), 1505, 2000},
+        {"DNG: without a crop, the raw picture", RawWithSubImages(no_crop), 3516, 2328},
+        {"NEF, ARW: the raw picture among the sub-images",
+         RawWithSubImages(ImageSize(6048, 4024), true), 6048, 4024},
+        {"CR2", cr2.Bytes(), 3456, 2304},
+        {"ORF", orf.Bytes(), 4032, 3024},
+        {"PEF", pef.Bytes(), 6000, 4000},
+        {"RW2", rw2.Bytes(), 3648, 2736},
+        {"RW2 without borders", rw2_sensor.Bytes(), 3724, 2754},
+    });
+}
+
+TEST(SizeReader, Cr2WithoutExifDimensionsTakesTheRawImage) {
+    Tiff cr2(false, 42, std::string_view("CR\x02\0\0\0\0\0", 8));
+    for (int directory = 0; directory < 3; ++directory) {
+        cr2.Add(ImageSize(1536, 1024, 1), cr2.Next() + 2 + 3 * 12 + 4);
+    }
+    cr2.Add({Long(0x100, 5202), Long(0x101, 3465)});
+    ExpectSizes({{"CR2's fourth directory", cr2.Bytes(), 5202, 3465}});
+}
+
+TEST(SizeReader, HeifTakesThePrimaryItemAndItsCleanAperture) {
+    const File extent = Boxes({Ispe(3000, 2000), Ispe(320, 240)});
+    const File aperture = Boxes({Ispe(3000, 2000), Clap(2400, 1, 1800, 1), Ispe(320, 240)});
+    const File half = Boxes({Ispe(3000, 2000), Clap(4799, 2, 3597, 2), Ispe(320, 240)});
+    File truncated = Heif("heic", extent, 1, 1);
+    truncated.resize(truncated.size() - 8);  // its media box now ends past the file
+    ExpectSizes({
+        {"HEIC", Heif("heic", extent, 1, 1), 3000, 2000},
+        {"AVIF", Heif("avif", extent, 1, 1), 3000, 2000},
+        {"clean aperture", Heif("avif", aperture, 2, 1), 2400, 1800},
+        {"clean aperture, rounded half up", Heif("heic", half, 2, 1), 2400, 1799},
+        {"cut off after its metadata", truncated, 3000, 2000},
+    });
+}
+
+TEST(SizeReader, Cr3TakesExifDimensionsElseTheFirstTrack) {
+    Tiff exif;
+    exif.Add({Long(0xA002, 6000), Long(0xA003, 4000)});
+    File canon(16);
+    const std::uint8_t id[] = {0x85, 0xC0, 0xB6, 0x87, 0x82, 0x0F, 0x11, 0xE0,
+                               0x81, 0x11, 0xF4, 0xCE, 0x46, 0x2B, 0x6A, 0x48};
+    std::copy(std::begin(id), std::end(id), canon.begin());
+    Append(canon, Boxes({Box("CNCV", Text("CanonCR3_001/00.09.00/00.00.00")),
+                         Box("CMT1", Zeros(16)), Box("CMT2", exif.Bytes())}));
+    File entry = Zeros(24);
+    Big16(entry, 6000);
+    Big16(entry, 4000);
+    Append(entry, Zeros(50));
+    File descriptions = Zeros(4);
+    Big32(descriptions, 1);
+    Append(descriptions, Box("CRAW", entry));
+    const File track =
+        Box("trak", Box("mdia", Box("minf", Box("stbl", Box("stsd", descriptions)))));
+    const File with_exif = Boxes(
+        {FileType("crx ", {"crx ", "isom"}), Box("moov", Boxes({Box("uuid", canon), track}))});
+    const File without_exif = Boxes({FileType("crx ", {"crx ", "isom"}), Box("moov", track)});
+    ExpectSizes({
+        {"CR3 with EXIF", with_exif, 6000, 4000},
+        {"CR3's first track", without_exif, 6000, 4000},
+    });
+}
+
+TEST(SizeReader, JpegXlReadsTheSizeHeaderBareOrInItsContainer) {
+    ExpectSizes({
+        {"codestream", JxlCodestream(3000, 2000), 3000, 2000},
+        {"small size header", JxlSmallCodestream(256, 128), 256, 128},
+        {"ratio 3:2", JxlCodestream(0, 2000, 4), 3000, 2000},
+        {"ratio 16:9", JxlCodestream(0, 1080, 5), 1920, 1080},
+        {"container", JxlContainer(JxlCodestream(4000, 3000), false), 4000, 3000},
+        {"partial codestream boxes", JxlContainer(JxlCodestream(4000, 3000), true), 4000, 3000},
+    });
+}
+
+TEST(SizeReader, RafAndMrwReadTheirOwnDirectories) {
+    ExpectSizes({
+        {"RAF: the cropped size", Raf(4352, 1444, 4256, 1424), 4256, 1424},
+        {"RAF without it: the full size", Raf(6160, 4032, 0, 0), 6160, 4032},
+        {"MRW", Mrw(3264, 2448), 3264, 2448},
+    });
+}
+
+// --- What is refused -------------------------------------------------------------------------
+
+struct Refusal {
+    const char* name;
+    File file;
+    const char* message;  // with the name "Foto"
+    const char* detail;   // a part of what it says was wrong
+};
+
+void ExpectRefusals(const std::vector<Refusal>& rows) {
+    for (const Refusal& row : rows) {
+        SCOPED_TRACE(row.name);
+        const calc::EReadError error = RefusalOf(row.file);
+        EXPECT_EQ(error.message(), row.message);
+        EXPECT_NE(error.detail().find(row.detail), std::string::npos) << error.detail();
+    }
+}
+
+constexpr const char* kNotAPhoto = "'Foto' ist kein lesbares Foto";
+constexpr const char* kInvalidSize = "'Foto' hat keine gültige Bildgröße";
+
+TEST(SizeReader, RefusesWhatIsNoPhotoItCanRead) {
+    File zero_length = Jpeg(300, 200);
+    zero_length.insert(zero_length.begin() + 2, {0xFF, 0xE1, 0x00, 0x00});
+    File cut_off = Jpeg(300, 200);
+    cut_off.resize(10);
+    File scan_first{0xFF, 0xD8};
+    Append(scan_first, Segment(0xDA, Zeros(6)));
+    File many_segments;
+    for (int segment = 0; segment < 2500; ++segment) {
+        Append(many_segments, Segment(0xFE, Zeros(1)));
+    }
+    ExpectRefusals({
+        {"empty", {}, kNotAPhoto, "empty"},
+        {"text", Text("Liebe Grüße aus dem Urlaub\n"), kNotAPhoto, "first bytes"},
+        {"JPEG cut off in its frame header", cut_off, kNotAPhoto, "cut off"},
+        {"JPEG segment of length 0", zero_length, kNotAPhoto, "length 0"},
+        {"JPEG scan before a frame", scan_first, kNotAPhoto, "before the scan"},
+        {"JPEG of too many segments", Jpeg(300, 200, many_segments), kNotAPhoto, "more than 2000"},
+        {"PNG without its header first", Png(300, 200, "IDAT"), kNotAPhoto, "PNG"},
+        {"BMP of an unknown header", Bmp(300, 200, 20), kNotAPhoto, "20 bytes"},
+        {"WebP of an unknown chunk", Riff("ALPH", Zeros(20)), kNotAPhoto, "unknown first chunk"},
+        {"BigTIFF",
+         [] {
+             Tiff big(false, 43);
+             big.Add(ImageSize(300, 200));
+             return big.Bytes();
+         }(),
+         kNotAPhoto, "kind 43"},
+        {"ISO media of a video", Boxes({FileType("isom", {"mp41"}), Box("moov", Zeros(8))}),
+         kNotAPhoto, "brand"},
+    });
+}
+
+TEST(SizeReader, RefusesSidesOutOfRange) {
+    ExpectRefusals({
+        {"width 0", Png(0, 2000), kInvalidSize, "0 x 2000"},
+        {"height 0, waiting for DNL", Jpeg(3000, 0), kInvalidSize, "3000 x 0"},
+        {"width 2^31", Png(2147483648, 2000), kInvalidSize, "2147483648"},
+        {"a side of 4294967295", Png(4294967295, 1), kInvalidSize, "4294967295"},
+        {"BMP of the most negative height", Bmp(300, -2147483648LL), kInvalidSize, "2147483648"},
+        {"BMP of a negative width", Bmp(-300, 200), kInvalidSize, "-300"},
+        {"more than 2^40 pixels", Png(2000000, 1000000), kInvalidSize, "2^40"},
+    });
+    // The largest that is taken.
+    ExpectSizes({{"2147483647 x 512", Png(2147483647, 512), 2147483647, 512}});
+}
+
+TEST(SizeReader, RefusesLoopsAndLengthsBeyondItsContainers) {
+    // A reduced first directory that names itself as the next one.
+    Tiff loop;
+    loop.Add(ImageSize(160, 120, 1), 8);
+    // A box of 2^64 - 1 bytes before the metadata.
+    File huge = FileType("avif", {"mif1", "avif"});
+    Big32(huge, 1);
+    Append(huge, "free");
+    Big64(huge, 0xFFFFFFFFFFFFFFFF);
+    Append(huge, Heif("avif", Boxes({Ispe(300, 200)}), 1, 0));
+    // A child box that claims more than its parent holds.
+    File inside = Heif("heic", Boxes({Ispe(300, 200)}), 1, 0);
+    const std::size_t hdlr = std::string(inside.begin(), inside.end()).find("hdlr") - 4;
+    inside[hdlr + 2] = 0x7F;
+    // A clean aperture divided by 0, or larger than the picture.
+    const File by_zero = Heif("avif", Boxes({Ispe(300, 200), Clap(300, 0, 200, 1)}), 2, 0);
+    const File larger = Heif("avif", Boxes({Ispe(300, 200), Clap(400, 1, 200, 1)}), 2, 0);
+    // A primary item box of version 1 whose 32-bit ID is cut off (found by fuzzing).
+    File pitm_cut = Heif("avif", Boxes({Ispe(300, 200)}), 1, 0);
+    const std::size_t pitm = std::string(pitm_cut.begin(), pitm_cut.end()).find("pitm");
+    pitm_cut[pitm + 4] = 1;
+    ExpectRefusals({
+        {"TIFF directory that names itself", loop.Bytes(), kNotAPhoto, "names itself"},
+        {"primary item's ID cut off", pitm_cut, kNotAPhoto, "primary item box cut off"},
+        {"box of 2^64 bytes", huge, kNotAPhoto, "no metadata box"},
+        {"box larger than its container", inside, kNotAPhoto, "larger than the box"},
+        {"clean aperture divided by 0", by_zero, kNotAPhoto, "divided by 0"},
+        {"clean aperture larger than the picture", larger, kNotAPhoto, "larger than"},
+    });
+}
+
+TEST(SizeReader, ReadsNoMoreThanItsBudget) {
+    // Directories of 1000 entries each, none of them an image: six of them are more than the
+    // 64 KiB that it reads of a file.
+    Tiff tiff;
+    for (int directory = 0; directory < 8; ++directory) {
+        std::vector<Entry> entries(1000, Long(0x131, 0));
+        entries.front() = Long(0xFE, 1);
+        tiff.Add(entries, tiff.Next() + 2 + 1000 * 12 + 4);
+    }
+    const calc::EReadError error = RefusalOf(tiff.Bytes());
+    EXPECT_EQ(error.message(), kNotAPhoto);
+    EXPECT_NE(error.detail().find("65536 bytes"), std::string::npos) << error.detail();
+}
+
+TEST(SizeReader, AFileOfFourGibibytesCostsWhatItsHeaderDoes) {
+    // A valid header in front of a sparse hole: as many reads as for the header alone, and a
+    // few kilobytes at most.
+    const std::uint64_t size = std::uint64_t{4} << 30;
+    for (const File& header :
+         {Png(6000, 4000), Jpeg(6000, 4000), Heif("heic", Ispe(6000, 4000), 1, 0)}) {
+        Reading alone;
+        ReadBytes(header, header.size(), alone);
+        Reading reading;
+        const PixelSize read = ReadBytes(header, size, reading);
+        EXPECT_EQ(read.width, 6000);
+        EXPECT_EQ(read.height, 4000);
+        EXPECT_EQ(reading.reads, alone.reads);
+        EXPECT_LE(reading.bytes_read, 8192u);
+        EXPECT_TRUE(reading.within_file);
+    }
+}
+
+TEST(SizeReader, AFileThatBecomesShorterWhileItIsReadIsRefused) {
+    const File file = Jpeg(3000, 2000, Segment(0xE1, Zeros(100)));
+    SizeReader reader(file.size(), "Foto");
+    while (const auto range = reader.Wanted()) {
+        // Only the first 20 bytes are there any more.
+        const std::uint64_t end = std::min<std::uint64_t>(range->offset + range->length, 20);
+        reader.Give(std::vector<std::uint8_t>(
+            file.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(range->offset, 20)),
+            file.begin() + static_cast<std::ptrdiff_t>(end)));
+    }
+    EXPECT_THROW(reader.Result(), calc::EReadError);
+}
+
+TEST(SizeOfBitmapInfo, ReadsTheHeaderOfABareBitmap) {
+    File bitmap = Bmp(1920, -1080);
+    bitmap.erase(bitmap.begin(), bitmap.begin() + 14);
+    const PixelSize size = SizeOfBitmapInfo(bitmap, std::string(kPastedImageName));
+    EXPECT_EQ(size.width, 1920);
+    EXPECT_EQ(size.height, 1080);
+    try {
+        SizeOfBitmapInfo(File{40, 0}, std::string(kPastedImageName));
+        ADD_FAILURE() << "a header cut off is taken";
+    } catch (const calc::EReadError& error) {
+        EXPECT_EQ(error.message(), "'Eingefügtes Bild' ist kein lesbares Foto");
+    }
+}
+
+}  // namespace
+}  // namespace photo
