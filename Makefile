@@ -45,9 +45,11 @@ define configure_build
 	cmake --build --preset $(1) -j $(JOBS)
 endef
 
+# The tests read the photos of the material (scripts/setup/photo-material), which TARVIMO_PHOTOS
+# names.
 define configure_build_test
 	$(call configure_build,$(1))
-	ctest --preset $(1) -j $(JOBS)
+	TARVIMO_PHOTOS=$$(scripts/setup/photo-material) ctest --preset $(1) -j $(JOBS)
 endef
 
 bench: ## benchmark figures: the calculations, start-up time and memory on X11 and Wayland
@@ -60,10 +62,11 @@ bench: ## benchmark figures: the calculations, start-up time and memory on X11 a
 # inputs it ran clean; the log is build/fuzz/fuzz-run.log.
 FUZZ_SECONDS ?= 60
 fuzz: ## each fuzz target for a minute (FUZZ_SECONDS= to change)
-	@scripts/setup/install-deps fuzz
+	@scripts/setup/install-deps fuzz photos
 	cmake --preset fuzz -DTARVIMO_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build --preset fuzz -j $(JOBS)
-	ctest --preset fuzz --verbose --output-log build/fuzz/fuzz-run.log >/dev/null \
+	TARVIMO_PHOTOS=$$(scripts/setup/photo-material) \
+	    ctest --preset fuzz --verbose --output-log build/fuzz/fuzz-run.log >/dev/null \
 	    || { tail -n 40 build/fuzz/fuzz-run.log; exit 1; }
 	grep -E 'Test +#|stat::number_of_executed_units|tests passed' build/fuzz/fuzz-run.log
 
