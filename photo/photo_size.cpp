@@ -1,5 +1,6 @@
 #include "photo/photo_size.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -111,11 +112,12 @@ std::uint64_t SizeReader::BytesRead() const {
 }
 
 PixelSize SizeOfBytes(std::span<const std::uint8_t> bytes, std::string_view shown_name) {
-    SizeReader reader(bytes.size(), shown_name);
-    while (const std::optional<ByteRange> range = reader.Wanted()) {
-        reader.Give(bytes.subspan(static_cast<std::size_t>(range->offset), range->length));
-    }
-    return reader.Result();
+    return ReadSize(
+        bytes.size(), shown_name, [&](std::uint64_t offset, std::span<std::uint8_t> to) {
+            const auto from = bytes.subspan(static_cast<std::size_t>(offset), to.size());
+            std::copy(from.begin(), from.end(), to.begin());
+            return from.size();
+        });
 }
 
 PixelSize SizeOfBitmapInfo(std::span<const std::uint8_t> header, std::string_view shown_name) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The size of the picture in a photo's file, read from its headers alone: never by decoding
 // the picture, never by the file's name. The formats are told by their first bytes:
@@ -84,6 +85,21 @@ private:
     struct Reading;
     std::unique_ptr<Reading> reading_;
 };
+
+// Reads the size of a file of `file_size` bytes with `read_at(offset, bytes)`, which fills
+// `bytes` with the file's bytes from `offset` and gives how many it filled: all of them, or
+// fewer where the file ends. Throws what Result() throws, and what `read_at` throws.
+template <typename ReadAt>
+PixelSize ReadSize(std::uint64_t file_size, std::string_view shown_name, ReadAt read_at) {
+    SizeReader reader(file_size, shown_name);
+    std::vector<std::uint8_t> bytes;
+    while (const std::optional<ByteRange> range = reader.Wanted()) {
+        bytes.resize(range->length);
+        const std::size_t filled = read_at(range->offset, std::span<std::uint8_t>(bytes));
+        reader.Give(std::span<const std::uint8_t>(bytes).first(filled));
+    }
+    return reader.Result();
+}
 
 // The size of a photo whose bytes are all at hand (pasted image data).
 PixelSize SizeOfBytes(std::span<const std::uint8_t> bytes, std::string_view shown_name);

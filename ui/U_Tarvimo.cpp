@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "handlers/main_window.h"
+#include "handlers/photo.h"
 #include "handlers/resolutions.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
+#include "ui/photo_intake.h"
 
 TForm2* Form2 = nullptr;
 
@@ -66,6 +68,7 @@ TForm2::TForm2() : TForm(QStringLiteral("Lindoris V1.0"), QSize(625, 407)) {
     ConnectHandlers();
     FitTextsToFont();
     RadioButton3->setFocus();
+    photo_intake_ = new ui::PhotoIntake(this, [this](photo::PixelSize size) { TakePhoto(size); });
 }
 
 void TForm2::CreateResolutionChoice() {
@@ -124,6 +127,9 @@ void TForm2::CreatePrintSize() {
     Edit3 = new ui::TEdit(Panel3, QStringLiteral("Edit3"));
     Place(Edit3, {108, 88, 69, 21});
     Edit3->setAccessibleName(Label4->text());
+    Edit3->setToolTip(
+        QStringLiteral("Foto hierher ziehen oder einfügen (Strg+V): übernimmt die Pixelzahl der "
+                       "längeren Seite und das Format"));
     RadioGroup2 = new ui::TCaptionedFrame(Panel3, QStringLiteral("RadioGroup2"),
                                           QStringLiteral("Format / Ratio"));
     Place(RadioGroup2, {16, 128, 177, 73});
@@ -234,4 +240,19 @@ void TForm2::frei_an(QObject* /*Sender*/) {
 void TForm2::frei_aus(QObject* /*Sender*/) {
     Label1->setEnabled(false);
     Edit1->hide();
+}
+
+void TForm2::TakePhoto(photo::PixelSize size) {
+    const handlers::TakenPhoto taken = handlers::TakePhoto(size);
+    // Replaced as a user replaces it, so that it can be undone.
+    Edit3->selectAll();
+    Edit3->insert(Text(taken.pixels));
+    if (taken.format) {
+        (*taken.format == calc::Format::FourToThree ? RadioButton11 : RadioButton12)
+            ->setChecked(true);
+    }
+}
+
+void TForm2::OpenFile(const ui::platform::NativePath& file) {
+    photo_intake_->ReadFile(file);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "handlers/main_window.h"
+#include "photo/photo_size.h"
 #include "ui/form.h"
 
 namespace handlers {
@@ -15,6 +16,7 @@ class TLabel;
 class TMemo;
 class TPanel;
 class TRadioButton;
+class PhotoIntake;
 }  // namespace ui
 
 // The main window: the printer resolution and its divisor list on the left, the print size
@@ -79,6 +81,13 @@ public:
     // Switches the free-value field off: label disabled, edit hidden.
     void frei_aus(QObject* Sender);
 
+    // A photo handed over (dropped, pasted, or the file of the command line): its longer side
+    // replaces the pixel field's text, and where its sides are in a ratio of the format
+    // group's, that format is selected. Nothing else changes, the focus included.
+    void TakePhoto(photo::PixelSize size);
+    // Reads the photo in `file`, as a file dropped on the window.
+    void OpenFile(const ui::platform::NativePath& file) override;
+
 private:
     void CreateResolutionChoice();
     void CreateDivisorList();
@@ -88,6 +97,8 @@ private:
     void ConnectHandlers();
     ui::TRadioButton*& FixedButton(const handlers::FixedResolution& fixed);
     handlers::ResolutionChoice ChosenResolution();
+
+    ui::PhotoIntake* photo_intake_;
 };
 
 // The main window, from start-up to the end of the program.

@@ -9,6 +9,7 @@
 #include "calc/number_text.h"
 #include "handlers/error_report.h"
 #include "ui/error_box.h"
+#include "ui/form.h"
 #include "ui/main_icon_pixels.h"
 #include "ui/platform.h"
 
@@ -47,23 +48,33 @@ void ReadDecimalSeparator() {
 // Carries one event handler to TApplication::notify, which runs it.
 class HandlerEvent : public QEvent {
 public:
-    explicit HandlerEvent(std::function<void()> handler)
-        : QEvent(Type()), handler_(std::move(handler)) {}
+    HandlerEvent(std::function<void()> handler, QWidget* error_owner)
+        : QEvent(Type()), handler_(std::move(handler)), error_owner_(error_owner) {}
 
     static QEvent::Type Type() {
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
     void Run() const { handler_(); }
+    QWidget* ErrorOwner() const { return error_owner_; }
 
 private:
     std::function<void()> handler_;
+    QWidget* error_owner_;
 };
+
+// The window an error of `event` is shown over.
+QWidget* ErrorOwnerOf(const QEvent* event) {
+    QWidget* owner = event->type() == HandlerEvent::Type()
+                         ? static_cast<const HandlerEvent*>(event)->ErrorOwner()
+                         : nullptr;
+    return owner != nullptr ? owner : QApplication::activeWindow();
+}
 
 }  // namespace
 
-void RunHandler(QObject* receiver, std::function<void()> handler) {
-    HandlerEvent event(std::move(handler));
+void RunHandler(QObject* receiver, std::function<void()> handler, QWidget* error_owner) {
+    HandlerEvent event(std::move(handler), error_owner);
     QCoreApplication::sendEvent(receiver, &event);
 }
 
@@ -129,6 +140,17 @@ void TApplication::Adopt(std::unique_ptr<QWidget> window, std::function<void()> 
 int TApplication::Run() {
     if (main_form_ != nullptr) {
         main_form_->show();
+        if (file_to_open_) {
+            // Once the window shows: a failure is an error of the running program.
+            auto* main_form = static_cast<TForm*>(main_form_);
+            QMetaObject::invokeMethod(
+                main_form,
+                [main_form, file = *file_to_open_] {
+                    RunHandler(
+                        main_form, [main_form, &file] { main_form->OpenFile(file); }, main_form);
+                },
+                Qt::QueuedConnection);
+        }
     }
     return exec();
 }
@@ -152,8 +174,7 @@ void TApplication::CloseWindow(QWidget* window) {
     }
 }
 
-void TApplication::HandleError(const QString& message) {
-    QWidget* owner = activeWindow();
+void TApplication::HandleError(const QString& message, QWidget* owner) {
     ShowErrorBox(owner, title_, WithClosingPeriod(message));
     if (owner != nullptr) {
         owner->activateWindow();
@@ -178,7 +199,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         }
         return QApplication::notify(receiver, event);
     } catch (const std::exception&) {
-        HandleError(DescribeCurrentError().message);
+        HandleError(DescribeCurrentError().message, ErrorOwnerOf(event));
     }
     return true;
 }

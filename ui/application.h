@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "ui/platform.h"
 
 class QWidget;
 
@@ -26,8 +29,10 @@ ErrorReport DescribeCurrentError();
 
 // Runs `handler` as an event handler of `receiver`. It goes through the application's event
 // dispatch, so an error it raises reaches the error display right where the handler was
-// called, never unwinding through the toolkit's own code.
-void RunHandler(QObject* receiver, std::function<void()> handler);
+// called, never unwinding through the toolkit's own code. The error box belongs to the window
+// that is active then, or to `error_owner` where one is named (a handler that runs for a
+// window after something else was active, such as the program a photo was dropped from).
+void RunHandler(QObject* receiver, std::function<void()> handler, QWidget* error_owner = nullptr);
 
 // The one application object: it owns the windows, runs the event loop and shows every error
 // that escapes an event handler. Windows are created through CreateForm; the first one
@@ -63,9 +68,13 @@ public:
     // The common end of every way of closing a window: the main window ends the program,
     // any other window is hidden.
     void CloseWindow(QWidget* window);
-    // Shows `message` in the error box: a period is appended unless it ends in "." or in a
-    // character below it.
-    void HandleError(const QString& message);
+    // Shows `message` in the error box, owned by `owner` (by default the active window): a
+    // period is appended unless it ends in "." or in a character below it.
+    void HandleError(const QString& message, QWidget* owner = activeWindow());
+
+    // The file the program was given to open: the main window is asked to open it once it
+    // shows (TForm::OpenFile).
+    void OpenOnceShown(platform::NativePath file) { file_to_open_ = std::move(file); }
 
     const QString& Title() const { return title_; }
     QWidget* MainForm() const { return main_form_; }
@@ -96,6 +105,7 @@ private:
     QString title_;
     QWidget* main_form_ = nullptr;
     std::vector<OwnedForm> forms_;
+    std::optional<platform::NativePath> file_to_open_;
 };
 
 // The application object; null outside its lifetime.

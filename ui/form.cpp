@@ -185,6 +185,8 @@ void TForm::Close() {
     close();
 }
 
+void TForm::OpenFile(const platform::NativePath& /*file*/) {}
+
 int TForm::Scaled(int design_pixels) const {
     return qRound(design_pixels * scale_);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/platform.h"
 
 class QCloseEvent;
 class QScrollArea;
@@ -40,6 +41,10 @@ public:
     void Show();
     // Closes the window the way its close box does.
     void Close();
+
+    // Opens a file the program was given (its command line): a window that takes files
+    // overrides it; by default nothing happens.
+    virtual void OpenFile(const platform::NativePath& file);
 
     // A design length in pixels at the window's current scale.
     int Scaled(int design_pixels) const;

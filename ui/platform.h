@@ -2,9 +2,17 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "photo/photo_size.h"
 
 class QApplication;
+class QUrl;
 
 // What the program takes from the operating system it runs on while it runs. Each system has
 // its own implementation in ui/platform/; the application and its windows ask only through
@@ -42,5 +50,34 @@ void WatchNotices(QApplication& application, Notices notices);
 
 // Stops passing the notices on and gives the system's defaults back.
 void StopWatchingNotices();
+
+// A path as the system names a file: bytes on Unix systems, UTF-16 on Windows.
+#ifdef Q_OS_WIN
+using NativePath = std::wstring;
+#else
+using NativePath = std::string;
+#endif
+
+// The file that `address` names, where it is a file of this computer (on Windows, a network
+// share's file too: the system reaches it by its path); none for any other address.
+std::optional<NativePath> LocalFile(const QUrl& address);
+
+// The name of the file at `path`, without its folder, as UTF-8 where the system's names are
+// (photo::ShownName shows it).
+std::string FileName(const NativePath& path);
+
+// The size of the photo in the file at `path`. It opens the path without waiting for a
+// device or a pipe, reads only a regular file, and only the byte ranges that the size
+// reader asks for. Throws calc::EReadError, quoting `shown_name`: no such file, a folder,
+// no regular file, unreadable, or what the size reader refuses. It may block on a slow file
+// system: the application runs it beside the user-interface thread.
+photo::PixelSize ReadPhotoFile(const NativePath& path, std::string_view shown_name);
+
+// The header of a bare bitmap on the system's clipboard (Windows' device-independent
+// bitmap), where there is one; the pixels are never copied.
+std::optional<std::vector<std::uint8_t>> ClipboardBitmapHeader();
+
+// The program's first argument as the system gave it, where it was given one.
+std::optional<NativePath> FirstArgument(int argc, char** argv);
 
 }  // namespace ui::platform

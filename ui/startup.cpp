@@ -11,6 +11,7 @@
 
 #include "ui/application.h"
 #include "ui/display_route.h"
+#include "ui/platform.h"
 
 namespace ui {
 namespace {
@@ -117,7 +118,7 @@ private:
 
 // The toolkit's command line: the program's name alone, so that no option of the toolkit's
 // own (style, layout direction, platform) can be slipped in, and the platform where the
-// program chooses it.
+// program chooses it. The program's own argument, a file, is not the toolkit's.
 class ToolkitArguments {
 public:
     ToolkitArguments(char* program, DisplayRoute route) {
@@ -180,7 +181,6 @@ DisplaySession CurrentDisplaySession() {
 }
 
 int RunProgram(int& argc, char** argv, const std::function<void(TApplication&)>& start) {
-    Q_UNUSED(argc);  // the program takes no command line
     const DisplayRoute route = ChooseCurrentDisplayRoute();
     if (route == DisplayRoute::NoDisplay) {
         ExitForMissingDisplay();
@@ -204,6 +204,10 @@ int RunProgram(int& argc, char** argv, const std::function<void(TApplication&)>&
     } catch (const std::exception&) {
         ReportStartupFailure(DescribeCurrentError());
         return 1;
+    }
+    // Its one argument: a photo to open (a desktop's "open with", a drop on its icon).
+    if (std::optional<platform::NativePath> file = platform::FirstArgument(argc, argv)) {
+        application->OpenOnceShown(std::move(*file));
     }
     return application->Run();
 }

@@ -17,14 +17,17 @@ Everything it starts it stops, also when a check fails. Every wait is bounded.
 """
 
 import argparse
+import functools
 import os
 import re
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 
 import pyatspi
+from gi.repository import GLib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "scripts", "lib"))
@@ -90,9 +93,9 @@ class HeadlessWayland(HeadlessWeston):
 
 
 class Program:
-    """The program under test, running on `display` with the given locale."""
+    """The program under test, running on `display` with the given locale and `arguments`."""
 
-    def __init__(self, path, display, locale):
+    def __init__(self, path, display, locale, arguments=()):
         self.log = tempfile.TemporaryFile()
         settings, hidden = display.environment()
         environment = dict(os.environ, LC_ALL=locale, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
@@ -104,9 +107,10 @@ class Program:
             # unloaded before the leak check: only the full unwinder sees that a leak was made
             # inside them, where the toolkit's suppressions can name it.
             environment["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
-        self.process = processes.start([path], env=environment, stdout=self.log,
+        self.process = processes.start([path, *arguments], env=environment, stdout=self.log,
                                        stderr=subprocess.STDOUT)
         self.platform = display.platform
+        self.display = display
         self.registry = None
         self.application = None
 
@@ -363,6 +367,85 @@ def check_wayland_identity(protocol_log):
     check_equal("application id on Wayland", application_ids, {"P_Tarvimo"})
 
 
+PIXELS = "Pixelzahl der längeren Bildseite:"
+
+
+def png_header(width, height):
+    """The start of a PNG file up to its image header, which is all the program reads."""
+    return (b"\x89PNG\r\n\x1a\n" + struct.pack(">I4sII", 13, b"IHDR", width, height)
+            + bytes([8, 2, 0, 0, 0]) + bytes(4))
+
+
+class TextChanges:
+    """The text changes that fields tell the accessibility bus, by the field's name."""
+
+    def __init__(self):
+        self.names = []
+        pyatspi.Registry.registerEventListener(self._record, "object:text-changed")
+
+    def _record(self, event):
+        self.names.append(event.source.name if event.source is not None else None)
+
+    def pump(self):
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def stop(self):
+        pyatspi.Registry.deregisterEventListener(self._record, "object:text-changed")
+
+
+def paste(program, content_type, content):
+    """Puts `content` on the X clipboard as `content_type` (xclip serves it until it is
+    stopped), and presses Ctrl+V in the main window."""
+    on_display = dict(os.environ, DISPLAY=program.display.name)
+    server = processes.start(["xclip", "-quiet", "-selection", "clipboard", "-t", content_type,
+                              "-i", "/dev/stdin"], env=on_display, stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server.stdin.write(content)
+    server.stdin.close()
+    keys = ["xdotool", "search", "--sync", "--pid", str(program.process.pid), "--name", TITLE,
+            "windowfocus", "--sync", "key", "--clearmodifiers", "ctrl+v"]
+    processes.call(keys, env=on_display, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return server
+
+
+def check_photo_session(program, folder):
+    """Started with a photo to open (`folder`/Foto.png, of 4000 x 3000): once its window
+    shows, the pixel field and the format are the photo's. On X11, photos pasted from the
+    clipboard: as a file (text/uri-list: `folder`/Quer.png, 3000 x 2000), then as encoded
+    image data (image/png, 32 x 32)."""
+    edit = program.find(pyatspi.ROLE_TEXT, PIXELS)
+    wait_for("the photo of the command line taken", lambda: content(edit) == "4000")
+    wait_for("4:3 selected", lambda: checked(program.find(pyatspi.ROLE_RADIO_BUTTON,
+                                                          "4 : 3 (Kompakt oder 4/3)")))
+    check_equal("result labels untouched", program.results(),
+                ("noch nicht berechnet", "noch nicht berechnet"))
+    if program.platform != "x11":
+        program.press("Ende")
+        check_equal("exit code after Ende", program.wait_for_exit(), 0)
+        return
+    changes = TextChanges()
+    servers = []
+    try:
+        address = f"file://{folder}/Quer.png\r\n".encode()
+        servers.append(paste(program, "text/uri-list", address))
+        wait_for("the pasted file taken", lambda: changes.pump() or content(edit) == "3000")
+        wait_for("3:2 selected", lambda: checked(program.find(pyatspi.ROLE_RADIO_BUTTON,
+                                                              "3 : 2 (DSLR)")))
+        # The field told the change as it tells typing.
+        wait_for("the field's change told", lambda: changes.pump() or PIXELS in changes.names)
+        processes.stop(servers.pop())
+        servers.append(paste(program, "image/png", png_header(32, 32)))
+        wait_for("the pasted picture taken", lambda: content(edit) == "32")
+    finally:
+        changes.stop()
+        for server in servers:
+            processes.stop(server)
+    program.press("Ende")
+    check_equal("exit code after Ende", program.wait_for_exit(), 0)
+
+
 def check_english_session(program):
     program.type("DPI-Wert eingeben:", "300")
     program.type("Pixelzahl der längeren Bildseite:", "3000")
@@ -373,6 +456,10 @@ def check_english_session(program):
     # Logging off ends the program at once, as a normal end.
     program.process.send_signal(signal.SIGTERM)
     check_equal("exit code after SIGTERM", program.wait_for_exit(), 0)
+
+
+def name_of(check):
+    return getattr(check, "func", check).__name__
 
 
 OWN_SESSION = "TARVIMO_E2E_OWN_SESSION"
@@ -395,17 +482,24 @@ def main():
     arguments.add_argument("program")
     options = arguments.parse_args()
     path = options.program
-    sessions = [("de_DE.UTF-8", check_german_session), ("en_US.UTF-8", check_english_session)]
+    photos = tempfile.TemporaryDirectory(prefix="tarvimo-photos-")
+    for name, size in (("Foto.png", (4000, 3000)), ("Quer.png", (3000, 2000))):
+        with open(os.path.join(photos.name, name), "wb") as file:
+            file.write(png_header(*size))
+    sessions = [("de_DE.UTF-8", check_german_session, []),
+                ("en_US.UTF-8", check_english_session, []),
+                ("de_DE.UTF-8", functools.partial(check_photo_session, folder=photos.name),
+                 [os.path.join(photos.name, "Foto.png")])]
     server = VirtualDisplay if options.platform == "x11" else HeadlessWayland
     with server() as display:
-        for locale, check in sessions:
-            program = Program(path, display, locale)
+        for locale, check, program_arguments in sessions:
+            program = Program(path, display, locale, program_arguments)
             try:
                 program.connect()
                 check(program)
-                print(f"ok: {check.__name__} ({locale}, {display.platform})")
+                print(f"ok: {name_of(check)} ({locale}, {display.platform})")
             except CheckFailed as failure:
-                print(f"FAILED: {check.__name__} ({locale}, {display.platform}): {failure}",
+                print(f"FAILED: {name_of(check)} ({locale}, {display.platform}): {failure}",
                       file=sys.stderr)
                 print(f"program output (display {display.name}):\n" + program.output(),
                       file=sys.stderr)

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,22 +55,20 @@ Read ReadFile(const std::string& path) {
     EXPECT_TRUE(file) << path;
     file.seekg(0, std::ios::end);
     const auto size = static_cast<std::uint64_t>(file.tellg());
-    photo::SizeReader reader(size, path.substr(path.rfind('/') + 1));
-    while (const auto range = reader.Wanted()) {
-        std::vector<char> bytes(range->length);
-        file.clear();
-        file.seekg(static_cast<std::streamoff>(range->offset));
-        file.read(bytes.data(), range->length);
-        const auto* begin = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        reader.Give({begin, static_cast<std::size_t>(file.gcount())});
-    }
     Read read;
+    const auto read_at = [&](std::uint64_t offset, std::span<std::uint8_t> bytes) {
+        file.clear();
+        file.seekg(static_cast<std::streamoff>(offset));
+        file.read(reinterpret_cast<char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        read.bytes += static_cast<std::uint64_t>(file.gcount());
+        return static_cast<std::size_t>(file.gcount());
+    };
     try {
-        read.size = reader.Result();
+        read.size = photo::ReadSize(size, path.substr(path.rfind('/') + 1), read_at);
     } catch (const calc::EReadError& error) {
         read.refusal = error.message();
     }
-    read.bytes = reader.BytesRead();
     return read;
 }
 

@@ -1,16 +1,23 @@
-// Linux and other Unix systems: the locale of the environment, and the signals that end a
-// session.
+// Linux and other Unix systems: the locale of the environment, the signals that end a
+// session, and the files a user hands over.
 
 #include <QApplication>
+#include <QByteArray>
 #include <QLocale>
 #include <QSocketNotifier>
+#include <QUrl>
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <span>
 #include <utility>
 
+#include "photo/refusal.h"
 #include "ui/platform.h"
 
 namespace ui::platform {
@@ -53,7 +60,140 @@ bool OpenShutdownSockets(QApplication& application) {
     return true;
 }
 
+// An open file, closed when it goes.
+class OpenFile {
+public:
+    explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
+    ~OpenFile() { ::close(descriptor_); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int Descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// The system's error, for diagnostics.
+std::string SystemError(int error) {
+    return "system error " + std::to_string(error);
+}
+
+// Why a path cannot be opened, by the system's error.
+photo::Refusal RefusalOfOpening(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return photo::Refusal::NotFound;
+        case ENXIO:  // a socket, or a device with nothing behind it
+        case ENODEV:
+            return photo::Refusal::NotAFile;
+        default:
+            return photo::Refusal::Unreadable;
+    }
+}
+
+// Fills `bytes` from `offset`; gives how many there were before the end of the file.
+std::size_t ReadAt(int descriptor, std::uint64_t offset, std::span<std::uint8_t> bytes,
+                   std::string_view shown_name) {
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t count = ::pread(descriptor, bytes.data() + filled, bytes.size() - filled,
+                                      static_cast<off_t>(offset + filled));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            photo::Refuse(photo::Refusal::Unreadable, shown_name, SystemError(errno));
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(count);
+    }
+    return filled;
+}
+
+int FromHex(char digit) {
+    if (digit >= '0' && digit <= '9') {
+        return digit - '0';
+    }
+    if (digit >= 'a' && digit <= 'f') {
+        return digit - 'a' + 10;
+    }
+    if (digit >= 'A' && digit <= 'F') {
+        return digit - 'A' + 10;
+    }
+    return -1;
+}
+
+// The bytes that a percent-encoded text stands for, whatever they are: a file's name need not
+// be UTF-8.
+std::string PercentDecoded(const QByteArray& encoded) {
+    std::string bytes;
+    for (qsizetype at = 0; at < encoded.size(); ++at) {
+        const int high =
+            at + 2 < encoded.size() && encoded[at] == '%' ? FromHex(encoded[at + 1]) : -1;
+        const int low = high >= 0 ? FromHex(encoded[at + 2]) : -1;
+        if (low >= 0) {
+            bytes += static_cast<char>(high * 16 + low);
+            at += 2;
+        } else {
+            bytes += encoded[at];
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
+
+std::optional<NativePath> LocalFile(const QUrl& address) {
+    const QString host = address.host();
+    if (!address.isLocalFile() || !(host.isEmpty() || host == QStringLiteral("localhost"))) {
+        return std::nullopt;
+    }
+    return PercentDecoded(address.path(QUrl::FullyEncoded).toLatin1());
+}
+
+std::string FileName(const NativePath& path) {
+    const std::size_t separator = path.rfind('/');
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+photo::PixelSize ReadPhotoFile(const NativePath& path, std::string_view shown_name) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        const int error = errno;
+        photo::Refuse(RefusalOfOpening(error), shown_name, SystemError(error));
+    }
+    const OpenFile file(descriptor);
+    struct stat status = {};
+    if (::fstat(file.Descriptor(), &status) != 0) {
+        photo::Refuse(photo::Refusal::Unreadable, shown_name, SystemError(errno));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        photo::Refuse(photo::Refusal::Folder, shown_name);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        photo::Refuse(photo::Refusal::NotAFile, shown_name);
+    }
+    return photo::ReadSize(static_cast<std::uint64_t>(status.st_size), shown_name,
+                           [&](std::uint64_t offset, std::span<std::uint8_t> bytes) {
+                               return ReadAt(file.Descriptor(), offset, bytes, shown_name);
+                           });
+}
+
+std::optional<std::vector<std::uint8_t>> ClipboardBitmapHeader() {
+    return std::nullopt;  // a bitmap here has a type of its own, image/bmp, with its header
+}
+
+std::optional<NativePath> FirstArgument(int argc, char** argv) {
+    if (argc < 2) {
+        return std::nullopt;
+    }
+    return NativePath(argv[1]);
+}
 
 QString DecimalSymbol() {
     return QLocale::system().decimalPoint();

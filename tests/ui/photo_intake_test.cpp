@@ -1,0 +1,433 @@
+// Photos handed to the main window: dropped on it and pasted into it, as the toolkit delivers
+// them, from every file of the material (TARVIMO_PHOTOS, with the tables of tests/photo), and
+// every refusal through the error box.
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <fstream>
+#include <future>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef Q_OS_WIN
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+#include "calc/errors.h"
+#include "test_support.h"
+#include "ui/U_Tarvimo.h"
+#include "ui/controls.h"
+#include "ui/photo_intake.h"
+
+namespace {
+
+const QString kTooltip = QStringLiteral(
+    "Foto hierher ziehen oder einfügen (Strg+V): übernimmt die Pixelzahl der längeren Seite und "
+    "das Format");
+
+// The rows of a table of tests/photo: its file, then its fields.
+std::vector<QStringList> Table(const char* name) {
+    QFile file(QStringLiteral(TARVIMO_PHOTO_TABLES "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("no table %s", name);
+    }
+    std::vector<QStringList> rows;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.isEmpty() && !line.startsWith('#')) {
+            rows.push_back(QString::fromUtf8(line).split(u'\t'));
+        }
+    }
+    return rows;
+}
+
+QString Material() {
+    return qEnvironmentVariable("TARVIMO_PHOTOS");
+}
+
+std::unique_ptr<QMimeData> Files(const QStringList& paths) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> addresses;
+    for (const QString& path : paths) {
+        addresses << QUrl::fromLocalFile(path);
+    }
+    data->setUrls(addresses);
+    return data;
+}
+
+std::unique_ptr<QMimeData> Image(const QString& type, const QByteArray& bytes) {
+    auto data = std::make_unique<QMimeData>();
+    data->setData(type, bytes);
+    return data;
+}
+
+// A drop on `target` as the toolkit delivers one: entering, moving, dropping. Whether the drop
+// was taken.
+bool Drop(QWidget* target, const QMimeData& data) {
+    const QPointF at = QRectF(target->rect()).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+void Paste(QWidget* focused, std::unique_ptr<QMimeData> data) {
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    focused->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+}
+
+QByteArray PngHeader(quint32 width, quint32 height) {
+    QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (const quint32 side : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.append(static_cast<char>(side >> shift & 0xFF));
+        }
+    }
+    return png.append(QByteArray("\x08\x02\0\0\0\0\0\0\0", 9));
+}
+
+QString Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+QString FormatShown() {
+    return Form2->RadioButton11->isChecked() ? QStringLiteral("4:3") : QStringLiteral("3:2");
+}
+
+// Waits until the pixel field says `pixels`, having emptied it.
+bool Taken(const QString& pixels) {
+    WaitUntil([&] { return Form2->Edit3->text() == pixels; });
+    return Form2->Edit3->text() == pixels;
+}
+
+}  // namespace
+
+class PhotoIntakeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everyPhotoOfTheMaterialGivesItsSizeAndFormat();
+    void everyBrokenOrForeignFileOfTheMaterialIsRefused();
+    void aDropAnywhereOnTheMainWindowIsTaken_data();
+    void aDropAnywhereOnTheMainWindowIsTaken();
+    void onlyThePixelFieldAndTheFormatChange();
+    void theFirstOfSeveralFilesIsRead();
+    void pasteTakesFilesThenImageDataAndLeavesText();
+    void textIsDroppedAndPastedAsBefore();
+    void everyRefusalReachesTheErrorBox_data();
+    void everyRefusalReachesTheErrorBox();
+    void aFileWithoutAnswerIsRefusedAndTheWindowGoesOn();
+    void aLaterPhotoReplacesOneStillBeingRead();
+    void nothingIsTakenWhileTheErrorBoxIsOpen();
+    void dropsOnTheInfoWindowDoNothing();
+    void theFieldSaysWhatItTakes();
+
+private:
+    ErrorBoxRecorder* errors_ = nullptr;
+    QTemporaryDir folder_;
+};
+
+void PhotoIntakeTest::init() {
+    QVERIFY(!Material().isEmpty());
+    QVERIFY(StartWindows());
+    errors_ = new ErrorBoxRecorder;
+}
+
+void PhotoIntakeTest::cleanup() {
+    delete errors_;
+    ui::PhotoIntake::SetFileReader({});
+    ui::Application()->DestroyForms();
+}
+
+void PhotoIntakeTest::everyPhotoOfTheMaterialGivesItsSizeAndFormat() {
+    const std::vector<QStringList> rows = Table("golden.tsv");
+    QVERIFY(rows.size() > 400);
+    int row_number = 0;
+    for (const QStringList& row : rows) {
+        // The format before: the other one, so that each change shows; for a photo of
+        // neither ratio, each in turn, which must stay.
+        const bool four_to_three_before =
+            row[3] == QStringLiteral("3:2") || (row[3] == QStringLiteral("-") && ++row_number % 2);
+        (four_to_three_before ? Form2->RadioButton11 : Form2->RadioButton12)->setChecked(true);
+        const QString before = FormatShown();
+        Form2->Edit3->clear();
+        QVERIFY2(Drop(Form2->Edit3, *Files({Material() + u'/' + row[0]})), qPrintable(row[0]));
+        QVERIFY2(Taken(row[1]), qPrintable(row[0] + u' ' + Form2->Edit3->text()));
+        QCOMPARE(FormatShown(), row[3] == QStringLiteral("-") ? before : row[3]);
+    }
+    QCOMPARE(errors_->shown.size(), 0u);
+}
+
+void PhotoIntakeTest::everyBrokenOrForeignFileOfTheMaterialIsRefused() {
+    const std::vector<QStringList> rows = Table("refused.tsv");
+    Form2->Edit3->setText(QStringLiteral("3000"));
+    for (const QStringList& row : rows) {
+        const std::size_t before = errors_->shown.size();
+        QVERIFY(Drop(Form2, *Files({Material() + u'/' + row[0]})));
+        WAIT_COMPARE(errors_->shown.size(), before + 1);
+        const QString name = row[0].mid(row[0].lastIndexOf(u'/') + 1);
+        QCOMPARE(errors_->shown.back().text,
+                 u'\'' + name + u'\'' +
+                     (row[1] == QStringLiteral("kein lesbares Foto")
+                          ? QStringLiteral(" ist kein lesbares Foto.")
+                          : QStringLiteral(" hat keine gültige Bildgröße.")));
+        QCOMPARE(errors_->shown.back().owner, Form2);
+    }
+    QCOMPARE(Form2->Edit3->text(), QStringLiteral("3000"));  // changed by none of them
+}
+
+void PhotoIntakeTest::aDropAnywhereOnTheMainWindowIsTaken_data() {
+    QTest::addColumn<QString>("target");
+    // The fields and the list take drops themselves; elsewhere the window does.
+    for (const char* target : {"Edit3", "Edit2", "Memo1", "Form2"}) {
+        QTest::newRow(target) << QString::fromLatin1(target);
+    }
+}
+
+void PhotoIntakeTest::aDropAnywhereOnTheMainWindowIsTaken() {
+    QFETCH(QString, target);
+    QWidget* widget = target == QStringLiteral("Form2") ? Form2 : Control(target);
+    if (target == QStringLiteral("Memo1")) {
+        widget = Form2->Memo1->viewport();
+    }
+    QVERIFY(Drop(widget, *Files({Material() + QStringLiteral("/made/baseline.jpg")})));
+    QVERIFY(Taken(QStringLiteral("3000")));
+    QVERIFY(Form2->RadioButton12->isChecked());
+    QCOMPARE(Form2->Edit2->text(), QString());  // dropped on, but not written into
+}
+
+void PhotoIntakeTest::onlyThePixelFieldAndTheFormatChange() {
+    Form2->Edit2->setText(QStringLiteral("300"));
+    Form2->Edit3->setText(QStringLiteral("1234"));
+    Form2->RadioButton9->setChecked(true);
+    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    const QString list = Form2->Memo1->toPlainText();
+    Form2->Edit2->setFocus(Qt::OtherFocusReason);
+    QVERIFY(Drop(Form2->Edit3, *Files({Material() + QStringLiteral("/made/picture.heic")})));
+    QVERIFY(Taken(QStringLiteral("4000")));
+    QVERIFY(Form2->RadioButton11->isChecked());
+    // Nothing is computed, and nothing else moves: the focus stays where it was.
+    QCOMPARE(Form2->Label7->text(), QStringLiteral("noch nicht berechnet"));
+    QCOMPARE(Form2->Label8->text(), QStringLiteral("noch nicht berechnet"));
+    QCOMPARE(Form2->Edit2->text(), QStringLiteral("300"));
+    QVERIFY(Form2->RadioButton9->isChecked());
+    QCOMPARE(Form2->Memo1->toPlainText(), list);
+    QCOMPARE(QApplication::focusWidget(), Form2->Edit2);
+    // The text it replaced comes back with an undo.
+    Form2->Edit3->undo();
+    QCOMPARE(Form2->Edit3->text(), QStringLiteral("1234"));
+}
+
+void PhotoIntakeTest::theFirstOfSeveralFilesIsRead() {
+    QVERIFY(Drop(Form2, *Files({Material() + QStringLiteral("/made/lossless.webp"),
+                                Material() + QStringLiteral("/made/lossy.webp")})));
+    QVERIFY(Taken(QStringLiteral("4000")));
+    QVERIFY(Form2->RadioButton11->isChecked());
+}
+
+void PhotoIntakeTest::pasteTakesFilesThenImageDataAndLeavesText() {
+    // A file, where the clipboard also holds its picture and text.
+    auto both = Files({Material() + QStringLiteral("/made/codestream.jxl")});
+    both->setData(QStringLiteral("image/png"), PngHeader(640, 480));
+    both->setText(QStringLiteral("Urlaub"));
+    Paste(Form2->Edit3, std::move(both));
+    QVERIFY(Taken(QStringLiteral("3000")));
+    QCOMPARE(Form2->Edit3->text(), QStringLiteral("3000"));  // no text pasted
+    // Encoded image data, pasted where the focus is on a button.
+    Paste(Form2->Button2, Image(QStringLiteral("image/png"), PngHeader(4000, 3000)));
+    QVERIFY(Taken(QStringLiteral("4000")));
+    QVERIFY(Form2->RadioButton11->isChecked());
+    QCOMPARE(QApplication::focusWidget(), Form2->Button2);
+    // Text alone is pasted into the field with the focus, as always.
+    auto text = std::make_unique<QMimeData>();
+    text->setText(QStringLiteral("6000"));
+    Paste(Form2->Edit2, std::move(text));
+    QCOMPARE(Form2->Edit2->text(), QStringLiteral("6000"));
+    QCOMPARE(Form2->Edit3->text(), QStringLiteral("4000"));
+    QCOMPARE(errors_->shown.size(), 0u);
+}
+
+void PhotoIntakeTest::textIsDroppedAndPastedAsBefore() {
+    auto text = std::make_unique<QMimeData>();
+    text->setText(QStringLiteral("300"));
+    // The window has no use for text; a field takes it where it is dropped.
+    Drop(Form2, *text);
+    QCOMPARE(Form2->Edit3->text(), QString());
+    QCOMPARE(errors_->shown.size(), 0u);
+}
+
+void PhotoIntakeTest::everyRefusalReachesTheErrorBox_data() {
+    QVERIFY(folder_.isValid());
+    const QString at = folder_.path() + u'/';
+    QDir(folder_.path()).mkdir(QStringLiteral("Urlaub"));
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("shown");
+    const auto file = [](const QString& path) { return QUrl::fromLocalFile(path).toString(); };
+    QTest::newRow("no photo") << file(Write(at + QStringLiteral("Brief.txt"), "Liebe Grüße\n"))
+                              << QStringLiteral("'Brief.txt' ist kein lesbares Foto.");
+    QTest::newRow("a side of 0") << file(Write(at + QStringLiteral("leer.png"), PngHeader(0, 480)))
+                                 << QStringLiteral("'leer.png' hat keine gültige Bildgröße.");
+    QTest::newRow("a folder") << file(at + QStringLiteral("Urlaub"))
+                              << QStringLiteral("'Urlaub' ist ein Ordner, kein Foto.");
+    QTest::newRow("a missing file") << file(at + QStringLiteral("fehlt.jpg"))
+                                    << QStringLiteral("'fehlt.jpg' wurde nicht gefunden.");
+    QTest::newRow("no local file") << QStringLiteral("https://example.org/Foto.jpg")
+                                   << QStringLiteral(
+                                          "'https://example.org/Foto.jpg' ist keine "
+                                          "lokale Datei.");
+#ifdef Q_OS_WIN
+    QTest::newRow("a device") << file(QStringLiteral("C:/NUL"))
+                              << QStringLiteral("'NUL' ist keine Datei.");
+#else
+    QTest::newRow("a device") << file(QStringLiteral("/dev/null"))
+                              << QStringLiteral("'null' ist keine Datei.");
+    const QByteArray fifo = QFile::encodeName(at + QStringLiteral("Rohr"));
+    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+    QTest::newRow("a FIFO") << file(at + QStringLiteral("Rohr"))
+                            << QStringLiteral("'Rohr' ist keine Datei.");
+    const QByteArray socket_path = QFile::encodeName(at + QStringLiteral("Buchse"));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, socket_path.constData(), sizeof address.sun_path);
+    QVERIFY(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+    ::close(socket);
+    QTest::newRow("a socket") << file(at + QStringLiteral("Buchse"))
+                              << QStringLiteral("'Buchse' ist keine Datei.");
+    // A name of no valid UTF-8, and of a control character.
+    QTest::newRow("a name of other bytes")
+        << QStringLiteral("file://") + at + QStringLiteral("%FFkaputt%0A.jpg")
+        << QStringLiteral("'\uFFFDkaputt\uFFFD.jpg' wurde nicht gefunden.");
+#endif
+}
+
+void PhotoIntakeTest::everyRefusalReachesTheErrorBox() {
+    QFETCH(QString, address);
+    QFETCH(QString, shown);
+    Form2->Edit3->setText(QStringLiteral("3000"));
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl(address)});
+    QVERIFY(Drop(Form2->Edit3, *data));
+    WAIT_COMPARE(errors_->shown.size(), 1u);
+    QCOMPARE(errors_->shown[0].text, shown);
+    QCOMPARE(errors_->shown[0].caption, ui::Application()->Title());
+    QCOMPARE(errors_->shown[0].owner, Form2);
+    QCOMPARE(Form2->Edit3->text(), QStringLiteral("3000"));
+    // Pasted, the same.
+    auto pasted = std::make_unique<QMimeData>();
+    pasted->setUrls({QUrl(address)});
+    Paste(Form2->Edit2, std::move(pasted));
+    WAIT_COMPARE(errors_->shown.size(), 2u);
+    QCOMPARE(errors_->shown[1].text, shown);
+    QCOMPARE(Form2->Edit2->text(), QString());
+}
+
+void PhotoIntakeTest::aFileWithoutAnswerIsRefusedAndTheWindowGoesOn() {
+    // A file of a share that never answers: the reader waits until the test ends.
+    auto never = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = never->get_future().share();
+    ui::PhotoIntake::SetFileReader([released](const ui::platform::NativePath&, std::string_view) {
+        released.wait();
+        return photo::PixelSize{1, 1};
+    });
+    QVERIFY(Drop(Form2, *Files({folder_.path() + QStringLiteral("/Freigabe.jpg")})));
+    // The window takes input meanwhile.
+    QTest::qWait(200);
+    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    QVERIFY(!Form2->Memo1->toPlainText().isEmpty());
+    QCOMPARE(errors_->shown.size(), 0u);
+    QVERIFY(QTest::qWaitFor([&] { return !errors_->shown.empty(); }, 7000));
+    QCOMPARE(errors_->shown[0].text, QStringLiteral("'Freigabe.jpg' konnte nicht gelesen werden."));
+    never->set_value();
+    QTest::qWait(50);
+    QCOMPARE(Form2->Edit3->text(), QString());  // its late answer is not taken
+}
+
+void PhotoIntakeTest::aLaterPhotoReplacesOneStillBeingRead() {
+    auto slow = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = slow->get_future().share();
+    const QString first = folder_.path() + QStringLiteral("/langsam.jpg");
+    ui::PhotoIntake::SetFileReader(
+        [released, first](const ui::platform::NativePath& path, std::string_view name) {
+            if (ui::platform::FileName(path).find("langsam") != std::string::npos) {
+                released.wait();
+                return photo::PixelSize{9999, 9999};
+            }
+            return ui::platform::ReadPhotoFile(path, name);
+        });
+    QVERIFY(Drop(Form2, *Files({first})));
+    QVERIFY(Drop(Form2, *Files({Material() + QStringLiteral("/made/lossy.webp")})));
+    QVERIFY(Taken(QStringLiteral("3000")));
+    slow->set_value();
+    QTest::qWait(50);
+    QCOMPARE(Form2->Edit3->text(), QStringLiteral("3000"));
+}
+
+void PhotoIntakeTest::nothingIsTakenWhileTheErrorBoxIsOpen() {
+    // The real box this time: a refusal opens it, and a photo is dropped while it is open.
+    ui::TApplication::SetErrorBox({});
+    std::optional<bool> taken_while_open;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        const OpenErrorBox box = ReadOpenErrorBox();
+        if (box.ok == nullptr || taken_while_open) {
+            return;
+        }
+        taken_while_open =
+            Drop(Form2->Edit3, *Files({Material() + QStringLiteral("/made/lossy.webp")}));
+        box.ok->click();
+    });
+    watch.start();
+    auto address = std::make_unique<QMimeData>();
+    address->setUrls({QUrl(QStringLiteral("smb://server/Foto.jpg"))});
+    QVERIFY(Drop(Form2, *address));
+    WaitUntil([&] { return taken_while_open.has_value() && ReadOpenErrorBox().box == nullptr; });
+    QTest::qWait(100);
+    QCOMPARE(taken_while_open, std::optional(false));
+    QCOMPARE(ReadOpenErrorBox().box, nullptr);
+    QCOMPARE(Form2->Edit3->text(), QString());
+}
+
+void PhotoIntakeTest::dropsOnTheInfoWindowDoNothing() {
+    QTest::mouseClick(Form2->Button4, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(!Drop(Form1, *Files({Material() + QStringLiteral("/made/lossy.webp")})));
+    QVERIFY(!Drop(Form1->Button1, *Files({Material() + QStringLiteral("/made/lossy.webp")})));
+    QTest::qWait(50);
+    QCOMPARE(Form2->Edit3->text(), QString());
+}
+
+void PhotoIntakeTest::theFieldSaysWhatItTakes() {
+    QCOMPARE(Form2->Edit3->toolTip(), kTooltip);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Form2->Edit3);
+    QCOMPARE(field->text(QAccessible::Description), kTooltip);
+    QCOMPARE(field->text(QAccessible::Name), Form2->Label4->text());
+}
+
+TARVIMO_TEST_MAIN(PhotoIntakeTest)
+#include "photo_intake_test.moc"
