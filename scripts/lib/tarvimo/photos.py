@@ -441,11 +441,12 @@ def golden(folder):
     paths = table_paths(folder)
     readings = exiftool([os.path.join(folder, path) for path in paths])
     for path in paths:
-        size = exiftool_size(os.path.join(folder, path), readings.get(os.path.join(folder, path), {}))
+        at = os.path.join(folder, path)
+        size = exiftool_size(at, readings.get(at, {}))
         if size is None:
             print(f"{path}\tnone")
             continue
-        other = cross_check(os.path.join(folder, path), size)
+        other = cross_check(at, size)
         print("\t".join(golden_row(path, size)) + (f"\t# {other}" if other else ""))
 
 
