@@ -115,8 +115,8 @@ test-run-debian-next: ## make run in a fresh Debian unstable root until the wind
 
 # The calculation tests built for aarch64, s390x and i686 and run under qemu-user.
 test-cpus: ## the calculation tests built for aarch64, s390x and i686, run under qemu-user
-	@scripts/setup/install-deps cpus
-	JOBS=$(JOBS) scripts/check/test-cpus
+	@scripts/setup/install-deps cpus photos
+	JOBS=$(JOBS) TARVIMO_PHOTOS=$$(scripts/setup/photo-material) scripts/check/test-cpus
 
 .PHONY: package package-test windows test-windows bench-windows
 
@@ -144,8 +144,9 @@ windows: ## the program for Windows with its zip and installer, in build/windows
 # The calculation and window tests built for Windows and run under Wine in the same root, then
 # the installer, the program and the uninstaller end to end.
 test-windows: ## the Windows build's tests, its installer and program end to end, under Wine
-	@scripts/setup/install-deps roots
-	JOBS=$(JOBS) scripts/setup/in-root windows sh -c \
+	@scripts/setup/install-deps roots photos
+	photos=$$(scripts/setup/photo-material) && JOBS=$(JOBS) TARVIMO_PHOTOS=$$photos \
+	    scripts/setup/in-root windows --bind-ro $$photos sh -c \
 	    'scripts/make/windows windows-check && scripts/check/test-windows build/windows-check'
 
 # Start-up time of the Windows program under Wine, against bare windows of the same static

@@ -22,6 +22,8 @@ SetDateSave off
 !define SHORTCUT "P_tarvimo.lnk"
 !define UNINSTALLER "Deinstallieren.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+; Where "Open with" finds the program.
+!define OPEN_WITH_KEY "Software\Classes\Applications\${PROGRAM}"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -74,6 +76,11 @@ Section "Install"
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+    ; "Open with" offers the program for a photo of any type; it claims no type, so that it is
+    ; never anyone's default.
+    WriteRegStr HKLM "${OPEN_WITH_KEY}" "FriendlyAppName" "${PRODUCT}"
+    WriteRegStr HKLM "${OPEN_WITH_KEY}\shell\open\command" "" "$\"$INSTDIR\${PROGRAM}$\" $\"%1$\""
 SectionEnd
 
 Section "Uninstall"
@@ -83,4 +90,5 @@ Section "Uninstall"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    DeleteRegKey HKLM "${OPEN_WITH_KEY}"
 SectionEnd

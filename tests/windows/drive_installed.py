@@ -29,6 +29,7 @@ again. Everything it starts it stops, also when a check fails. Every wait is bou
 
 import argparse
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -47,6 +48,7 @@ PROGRAM_FOLDER = r"C:\Program Files\Tarvimo"
 PROGRAM = PROGRAM_FOLDER + r"\P_Tarvimo.exe"
 UNINSTALLER = PROGRAM_FOLDER + r"\Deinstallieren.exe"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvimo"
+OPEN_WITH_KEY = r"HKLM\Software\Classes\Applications\P_Tarvimo.exe"
 INSTALLED_FILES = {"P_Tarvimo.exe", "LICENSE.txt", "COPYING.txt", "Deinstallieren.exe"}
 SHORTCUT = "ProgramData/Microsoft/Windows/Start Menu/Programs/P_tarvimo.lnk"
 
@@ -215,6 +217,11 @@ def check_installed(session, probe):
     }
     for value, data in expected.items():
         check_equal(f"{UNINSTALL_KEY}\\{value}", session.registry(UNINSTALL_KEY, value), data)
+    # "Open with" offers it for any file, and it claims no type of file.
+    check_equal("its name in Open with", session.registry(OPEN_WITH_KEY, "FriendlyAppName"),
+                "Tarvimo")
+    check_equal("how Open with starts it",
+                session.registry(OPEN_WITH_KEY + r"\shell\open\command"), f'"{PROGRAM}" "%1"')
     version = dict(line.split("=", 1) for line in
                    session.probe(probe, "version", PROGRAM).splitlines() if "=" in line)
     check_equal("the program's name in its version information", version.get("FileDescription"),
@@ -278,6 +285,36 @@ def drive(window, separator):
     window.click("Button2")
     width, height = cases.print_size("300", "3000", "3:2", separator)
     wait_for(f"the print size {width} x {height}", lambda: window.shown_labels(width, height))
+
+
+def png_header(width, height):
+    """The start of a PNG file up to its image header, which is all the program reads."""
+    return (b"\x89PNG\r\n\x1a\n" + struct.pack(">I4sII", 13, b"IHDR", width, height)
+            + bytes([8, 2, 0, 0, 0]) + bytes(4))
+
+
+def photo(session, name, width, height):
+    """A photo of that size, outside the prefix: its Windows path."""
+    path = os.path.join(session.work, name)
+    with open(path, "wb") as file:
+        file.write(png_header(width, height))
+    return session.winepath(path)
+
+
+def paste_photos(window, probe):
+    """Photos pasted with Ctrl+V: files copied in Explorer (a file list), then a bitmap that a
+    program copied; each fills the pixel field with its longer side."""
+    session = window.session
+    session.probe(probe, "files", photo(session, "Quer.png", 3000, 2000))
+    window.click("Edit2")
+    window.keys("ctrl+v")
+    wait_for("the pasted file's longer side", lambda: window.copy_from("Edit3") == "3000")
+    # The field that had the focus took no text of it (drive() left 300 there).
+    check_equal("the DPI field after the paste", window.copy_from("Edit2"), "300")
+    session.probe(probe, "bitmap", "480", "640")
+    window.click("Edit2")
+    window.keys("ctrl+v")
+    wait_for("the pasted bitmap's longer side", lambda: window.copy_from("Edit3") == "640")
 
 
 def end_by(window, program, way):
@@ -353,6 +390,8 @@ def scenario(args, case):
         if case.screen_reader:
             check_screen_reader_view(window, args.uia_probe)
         drive(window, case.decimal_at_start or ".")
+        if case.screen_reader:
+            paste_photos(window, args.probe)
         later = case.decimal_later
         if later is not None:
             session.probe(args.probe, "decimal", later)
@@ -363,13 +402,17 @@ def scenario(args, case):
                 *cases.print_size("300", "3000", "3:2", later)))
         end_by(window, program, "Ende")
 
-        program = session.start(PROGRAM)
+        # Started with a photo, as a drop on its icon or "Open with" starts it.
+        program = session.start(PROGRAM, photo(session, "Hoch.png", 3000, 4000))
         window = Window(session, args.probe, args.renderer, session.work)
+        wait_for("the photo it was started with", lambda: window.copy_from("Edit3") == "4000")
         end_by(window, program, case.second_end)
 
         session.wine(UNINSTALLER, "/S")
         session.settle()  # the uninstaller goes on from a copy of itself
         check_gone(session, files_before)
+        check_equal("Open with's entry after the uninstall",
+                    session.registry(OPEN_WITH_KEY, "FriendlyAppName"), None)
         print(f"drive_installed: {case.name}: passed in {time.monotonic() - started:.0f} s")
 
 

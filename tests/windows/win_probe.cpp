@@ -17,10 +17,17 @@
 //                                       where given), each time until a window of that title
 //                                       is visible, then closes it; prints each time in
 //                                       milliseconds and their median
+//   win_probe.exe files <path>...       puts the files on the clipboard as Explorer's copy
+//                                       does (a file list, CF_HDROP)
+//   win_probe.exe bitmap <width> <height>
+//                                       puts a bare bitmap of that size on the clipboard
+//                                       (CF_DIB), as a program that copies a picture does
 //
 // Exits with 0 when done, 1 when what was asked for is not there, 2 for a wrong call.
 
 #include "top_level_window.h"
+
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -186,6 +193,54 @@ int Startup(const wchar_t* program, const wchar_t* argument, const wchar_t* titl
     return 0;
 }
 
+// Makes `memory` (global memory, moveable) the clipboard's one content, in `format`.
+int PutOnClipboard(UINT format, HGLOBAL memory) {
+    if (memory == nullptr || !OpenClipboard(nullptr)) {
+        return 1;
+    }
+    EmptyClipboard();
+    const bool put = SetClipboardData(format, memory) != nullptr;
+    CloseClipboard();
+    return put ? 0 : 1;
+}
+
+// A file list: its header, then each path with its terminating zero, then one more zero.
+int Files(int count, wchar_t** paths) {
+    std::wstring list;
+    for (int i = 0; i < count; ++i) {
+        list += paths[i];
+        list += L'\0';
+    }
+    list += L'\0';
+    const std::size_t size = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(),
+                list.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    return PutOnClipboard(CF_HDROP, memory);
+}
+
+// A bitmap of 24 bits a pixel, its rows of grey, bottom-up.
+int Bitmap(int width, int height) {
+    const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    const std::size_t size = sizeof(BITMAPINFOHEADER) + row * static_cast<std::size_t>(height);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(memory));
+    std::memset(header, 0x80, size);
+    *header = {};
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = 24;
+    header->biCompression = BI_RGB;
+    GlobalUnlock(memory);
+    return PutOnClipboard(CF_DIB, memory);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -200,10 +255,16 @@ int wmain(int argc, wchar_t** argv) {
         status = Version(argv[2]);
     } else if ((argc == 5 || argc == 6) && wcscmp(argv[1], L"startup") == 0 && _wtoi(argv[4]) > 0) {
         status = Startup(argv[2], argc == 6 ? argv[5] : L"", argv[3], _wtoi(argv[4]));
+    } else if (argc >= 3 && wcscmp(argv[1], L"files") == 0) {
+        status = Files(argc - 2, argv + 2);
+    } else if (argc == 4 && wcscmp(argv[1], L"bitmap") == 0 && _wtoi(argv[2]) > 0 &&
+               _wtoi(argv[3]) > 0) {
+        status = Bitmap(_wtoi(argv[2]), _wtoi(argv[3]));
     } else {
         std::fprintf(stderr,
                      "usage: win_probe.exe client <title> | shown <title> | decimal <symbol> | "
-                     "version <file> | startup <program> <title> <runs> [<argument>]\n");
+                     "version <file> | startup <program> <title> <runs> [<argument>] | "
+                     "files <path>... | bitmap <width> <height>\n");
     }
     std::fflush(stdout);
     return status;

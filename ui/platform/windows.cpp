@@ -3,8 +3,9 @@
 
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -185,7 +186,7 @@ std::optional<std::vector<std::uint8_t>> ClipboardBitmapHeader() {
     if (!::OpenClipboard(nullptr)) {
         return header;
     }
-    for (const UINT format : {CF_DIBV5, CF_DIB}) {
+    for (const UINT format : {UINT{CF_DIBV5}, UINT{CF_DIB}}) {
         if (HANDLE memory = ::GetClipboardData(format); memory != nullptr) {
             header = Head(memory, kLongestHeader);
             break;

@@ -185,14 +185,15 @@ class Session:
         self.wine("winecfg", "/v", version, timeout=60)
         self.settle()
 
-    def registry(self, key, value):
-        """The data of a registry value, or None."""
-        status, out = self.wine("reg", "query", key, "/v", value, check=False)
+    def registry(self, key, value=None):
+        """The data of a registry value (None: the key's default value), or None."""
+        which = ["/ve"] if value is None else ["/v", value]
+        status, out = self.wine("reg", "query", key, *which, check=False)
         if status != 0:
             return None
         for line in out.splitlines():
             parts = line.strip().split(None, 2)
-            if len(parts) >= 2 and parts[0] == value:
+            if len(parts) >= 2 and parts[0] == (value or "(Default)"):
                 return parts[2] if len(parts) == 3 else ""
         return None
 
