@@ -145,8 +145,7 @@ windows: ## the program for Windows with its zip and installer, in build/windows
 # the installer, the program and the uninstaller end to end.
 test-windows: ## the Windows build's tests, its installer and program end to end, under Wine
 	@scripts/setup/install-deps roots photos
-	photos=$$(scripts/setup/photo-material) && JOBS=$(JOBS) TARVIMO_PHOTOS=$$photos \
-	    scripts/setup/in-root windows --bind-ro $$photos sh -c \
+	$(call in_root_with_photos,windows) sh -c \
 	    'scripts/make/windows windows-check && scripts/check/test-windows build/windows-check'
 
 # Start-up time of the Windows program under Wine, against bare windows of the same static
@@ -192,9 +191,13 @@ run-web: web ## builds the page, serves it on 127.0.0.1 and opens it where there
 
 # calc's tests compiled to WebAssembly and run under Node, then the page end to end in
 # Chromium, Firefox and WebKitGTK, all in the web root.
+# The photos of the material are bound into the root where its tests read them.
+in_root_with_photos = photos=$$(scripts/setup/photo-material) && JOBS=$(JOBS) \
+    TARVIMO_PHOTOS=$$photos scripts/setup/in-root $(1) --bind-ro $$photos
+
 test-web: ## calc's tests and the module under Node, then the page in Chromium, Firefox and WebKitGTK
-	@scripts/setup/install-deps roots
-	JOBS=$(JOBS) scripts/setup/in-root web sh -c 'scripts/make/web && scripts/check/test-web'
+	@scripts/setup/install-deps roots photos
+	$(call in_root_with_photos,web) sh -c 'scripts/make/web && scripts/check/test-web'
 
 # A long random walk through the page in Chromium, Firefox and WebKitGTK: STEPS steps (default
 # 2000) from SEED (default: a new one each time); a failure names the seed and the step.

@@ -326,7 +326,8 @@ Step<TiffDirectory> ReadTiffDirectory(Input& in, const TiffStructure& tiff, std:
     for (std::uint32_t place = 0; place < length; place += 12) {
         TiffEntry entry{
             tiff.U16(body, place), tiff.U16(body, place + 2), tiff.U32(body, place + 4), {}};
-        std::copy_n(body.begin() + place + 8, 4, entry.value.begin());
+        const Bytes value = body.subspan(place + 8, 4);
+        std::copy(value.begin(), value.end(), entry.value.begin());
         directory.entries.push_back(entry);
     }
     // The offset of the next directory, where the file still holds it.

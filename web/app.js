@@ -20,7 +20,7 @@ const view = {
   Memo1: $("Memo1"), Edit2: $("Edit2"), Edit3: $("Edit3"), RadioButton11: $("RadioButton11"),
   Label7: $("Label7"), Label8: $("Label8"), Panel1: $("Panel1"),
   Button1: $("Button1"), Button2: $("Button2"), Button3: $("Button3"), Button4: $("Button4"),
-  Form1OK: $("Form1-Button1"),
+  Form1OK: $("Form1-Button1"), RadioButton12: $("RadioButton12"), announcement: $("Announcement"),
 };
 const calculationButtons = [view.Button1, view.Button2];
 const wide = window.matchMedia("(min-width: 42rem)");
@@ -352,6 +352,139 @@ for (const form of [view.Form2, view.Form1]) {
   });
 }
 
+// --- Photos ---------------------------------------------------------------------------------
+
+// A photo dropped on the main window or pasted into it gives the pixel field its longer side
+// and, where its sides are 3:2 or 4:3, the format (photos.js reads it, loaded for the first
+// photo). Nothing else changes, the focus included; a screen reader is told.
+function TakePhoto({ pixels, format, announcement }) {
+  view.Edit3.value = pixels;
+  if (format) {
+    (format === "4:3" ? view.RadioButton11 : view.RadioButton12).checked = true;
+  }
+  view.announcement.textContent = "";
+  requestAnimationFrame(() => { view.announcement.textContent = announcement; });
+}
+
+let photos = null;
+function photoReader() {
+  photos ??= import("./photos.js").then(async (module) => ({ module, reader: await module.loadPhotos() }));
+  photos.catch(() => { photos = null; });  // tried again with the next photo
+  return photos;
+}
+
+// The addresses of a URI list, without its comments.
+function addresses(data) {
+  return (data.getData("text/uri-list") || "").split(/\r?\n/)
+    .filter((line) => line && !line.startsWith("#"));
+}
+
+// What a drop or a paste hands over, in the order in which it counts: files (the first is
+// read; a folder is refused), else image data (a pasted picture, which has no name of its
+// own), else text, which the fields take as always, else an address that is no file of the
+// page's to read, which is refused.
+function handedOver(data, pasted) {
+  const item = [...(data?.items ?? [])].find((candidate) => candidate.kind === "file");
+  const listed = data ? addresses(data) : [];
+  if (item) {
+    const file = item.getAsFile();
+    const entry = item.webkitGetAsEntry?.();
+    if (entry?.isDirectory) {
+      return { kind: "Folder", name: entry.name };
+    }
+    const picture = pasted && file?.type.startsWith("image/") &&
+      !listed.some((address) => address.startsWith("file:"));
+    return file ? { kind: picture ? "image" : "file", file } : { kind: "nothing" };
+  }
+  if (data?.types.includes("text/plain")) {
+    return { kind: "text" };
+  }
+  if (listed.length > 0) {
+    // A file's address without the file: the browser keeps it from the page.
+    return { kind: listed[0].startsWith("file:") ? "Unreadable" : "NotLocal", name: listed[0] };
+  }
+  return { kind: "nothing" };
+}
+
+// Whether a drag carries what a drop would take as a photo (its data is only read at the drop).
+function carriesPhoto(data) {
+  const types = [...(data?.types ?? [])];
+  return types.includes("Files") || (types.includes("text/uri-list") && !types.includes("text/plain"));
+}
+
+function takesPhotos(target) {
+  return view.Form2.contains(target) && !view.errorBox.open && !view.Form2.hidden;
+}
+
+function isField(target) {
+  return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement;
+}
+
+// Reads what was handed over; every refusal goes to the error box, as a handler's error does.
+async function takeHandover(handover) {
+  try {
+    const { module, reader } = await photoReader();
+    if (handover.kind === "file" || handover.kind === "image") {
+      TakePhoto(await reader.read(handover.file, { pasted: handover.kind === "image" }));
+    } else {
+      throw reader.refusal(module.Refusal[handover.kind], handover.name);
+    }
+  } catch (error) {
+    if (error?.name === "PhotoError") {
+      if (!error.replaced) {
+        showError(error.shown);
+      }
+      return;
+    }
+    console.error("The photo could not be read:", error);
+    showError("Der Fotoleser konnte nicht geladen werden.");
+  }
+}
+
+// No drop anywhere on the page opens what was dropped in the page's place: only text dropped on
+// a field goes there, as always, and a photo on the main window is taken.
+document.addEventListener("dragover", (event) => {
+  const photo = carriesPhoto(event.dataTransfer);
+  if (!photo && isField(event.target)) {
+    return;
+  }
+  event.preventDefault();
+  event.dataTransfer.dropEffect = photo && takesPhotos(event.target) ? "copy" : "none";
+});
+document.addEventListener("drop", (event) => {
+  const handover = handedOver(event.dataTransfer, false);
+  if (handover.kind === "text" && isField(event.target)) {
+    return;
+  }
+  event.preventDefault();
+  if (handover.kind !== "text" && handover.kind !== "nothing" && takesPhotos(event.target)) {
+    takeHandover(handover);
+  }
+});
+document.addEventListener("paste", (event) => {
+  const handover = handedOver(event.clipboardData, true);
+  if (handover.kind === "text" || handover.kind === "nothing" || !takesPhotos(event.target)) {
+    return;
+  }
+  event.preventDefault();
+  takeHandover(handover);
+});
+
+// A photo shared with the installed page: the service worker took it in and hands it over
+// once asked (see sw.js); the address it came back to is tidied up.
+function receiveSharedPhoto() {
+  if (!new URLSearchParams(location.search).has("geteilt") || !("serviceWorker" in navigator)) {
+    return;
+  }
+  history.replaceState(null, "", location.pathname);
+  navigator.serviceWorker.addEventListener("message", (event) => {
+    if (event.data?.geteilt instanceof Blob) {
+      takeHandover({ kind: "file", file: event.data.geteilt });
+    }
+  });
+  navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage("geteilt?"));
+}
+
 // --- Start ----------------------------------------------------------------------------------
 
 // The calculation buttons work only while the calculations can answer.
@@ -377,6 +510,7 @@ try {
   setCalculationsReady(true);
   document.documentElement.dataset.ready = "true";
   performance.mark("tarvimo-ready");
+  receiveSharedPhoto();
 } catch (error) {
   showLoadFailure(error);
 }

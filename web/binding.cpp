@@ -5,9 +5,8 @@
 //
 // A handler answers 0 with its lines (the result list's lines, or the two result labels'
 // captions), one a line; or 1 with the text of the error box: the error's message with the
-// closing period of the desktop's error display. The answer stays until the next call
-// (tarvimo_answer, tarvimo_answer_length). Every error of a handler is answered so; only a trap
-// of the machine itself leaves a call without an answer.
+// closing period of the desktop's error display (web/answer.h). Every error of a handler is
+// answered so; only a trap of the machine itself leaves a call without an answer.
 //
 // These names are known to the page in one place only: web/calculations.js.
 
@@ -15,19 +14,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "calc/error_message.h"
 #include "calc/number_text.h"
-#include "handlers/error_report.h"
 #include "handlers/main_window.h"
+#include "web/answer.h"
 
 namespace {
-
-std::string g_answer;
 
 std::string_view Text(const char* bytes, std::size_t length) {
     return {bytes, length};
@@ -42,45 +37,9 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The page's error display: every error that ends a handler becomes the error box's text, as
-// the desktop's application shows it.
-template <typename Handler>
-int Answer(Handler handler) {
-    try {
-        g_answer = handler();
-        return 0;
-    } catch (const std::exception&) {
-        g_answer = calc::WithClosingPeriod(handlers::DescribeCurrentError().message);
-        return 1;
-    }
-}
-
 }  // namespace
 
 extern "C" {
-
-// Room in the heap for a text of `length` bytes, which the page writes there for a call and
-// releases afterwards; null where the heap cannot grow, with the error box's text as the answer.
-EMSCRIPTEN_KEEPALIVE char* tarvimo_reserve(std::size_t length) {
-    char* room = nullptr;
-    Answer([&] {
-        room = new char[length == 0 ? 1 : length];
-        return std::string();
-    });
-    return room;
-}
-
-EMSCRIPTEN_KEEPALIVE void tarvimo_release(char* room) {
-    delete[] room;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* tarvimo_answer() {
-    return g_answer.data();
-}
-
-EMSCRIPTEN_KEEPALIVE std::size_t tarvimo_answer_length() {
-    return g_answer.size();
-}
 
 // The user's decimal symbol, as the browser's language gives it; anything but exactly one
 // character makes the separator ".".
@@ -92,7 +51,7 @@ EMSCRIPTEN_KEEPALIVE void tarvimo_set_decimal_separator(const char* symbol, std:
 // value's text.
 EMSCRIPTEN_KEEPALIVE int tarvimo_list_resolutions(int free_value_chosen, std::int32_t dpi,
                                                   const char* free_value, std::size_t length) {
-    return Answer([&] {
+    return web::Answer([&] {
         const handlers::ResolutionChoice choice =
             free_value_chosen != 0 ? handlers::kFreeValue : handlers::ResolutionChoice(dpi);
         return Lines(handlers::ListResolutions(choice, Text(free_value, length)));
@@ -104,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE int tarvimo_list_resolutions(int free_value_chosen, std::in
 EMSCRIPTEN_KEEPALIVE int tarvimo_measure_print(const char* dpi, std::size_t dpi_length,
                                                const char* pixels, std::size_t pixels_length,
                                                int four_to_three) {
-    return Answer([&] {
+    return web::Answer([&] {
         const handlers::PrintCaptions captions = handlers::MeasurePrint(
             Text(dpi, dpi_length), Text(pixels, pixels_length),
             four_to_three != 0 ? calc::Format::FourToThree : calc::Format::ThreeToTwo);

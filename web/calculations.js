@@ -46,15 +46,17 @@ function asAFieldHandsItOver(text) {
   return text.replace(SURROGATES, (found) => (found.length === 2 ? found : "?"));
 }
 
-// The compiled module, and a new instance of it: emscripten's loader (calc.mjs) with this
-// module's instantiation. `source` gives calc.wasm as a Response or its bytes.
-async function compile(source) {
+// --- What the page's modules share (photos.js too) -----------------------------------------
+
+// The compiled module, and a new instance of it: emscripten's loader with this module's
+// instantiation. `source` gives the .wasm file as a Response or its bytes.
+export async function compile(source) {
   const response = await source();
   if (!(response instanceof Response)) {
     return WebAssembly.compile(response);
   }
   if (!response.ok) {
-    throw new Error(`calc.wasm: ${response.status} ${response.statusText}`);
+    throw new Error(`${response.url}: ${response.status} ${response.statusText}`);
   }
   // Compiled as it streams in where the host types it as WebAssembly; from its bytes otherwise.
   const fallback = response.clone();
@@ -62,7 +64,7 @@ async function compile(source) {
     WebAssembly.compile(await fallback.arrayBuffer()));
 }
 
-function instantiate(createModule, compiled) {
+export function instantiate(createModule, compiled) {
   return new Promise((resolve, reject) => {
     createModule({
       instantiateWasm(imports, receive) {
@@ -74,10 +76,50 @@ function instantiate(createModule, compiled) {
   });
 }
 
-function answerOf(module) {
+// The answer of the module's last call (web/answer.h).
+export function answerOf(module) {
   const start = module._tarvimo_answer();
   return decoder.decode(module.HEAPU8.subarray(start, start + module._tarvimo_answer_length()));
 }
+
+// Calls `call` with the module and the place and length of each of `parts` in its heap, texts
+// (in UTF-8, as a field hands them over) or bytes, where they stay for the call only. Throws
+// a `Failure` with the module's answer where the heap cannot hold them. After a trap of the
+// module, whose memory is then in no known state, nothing more is asked of it.
+export function withParts(module, parts, call, Failure) {
+  const places = [];
+  const release = () => places.forEach((place) => module._tarvimo_release(place));
+  try {
+    const arguments_ = [];
+    for (const part of parts) {
+      const text = typeof part === "string" ? asAFieldHandsItOver(part) : null;
+      // Room for the longest UTF-8 a text can give, written in place.
+      const room = text === null ? part.length : text.length * 3;
+      const place = module._tarvimo_reserve(room);
+      if (!place) {
+        throw new Failure(answerOf(module));
+      }
+      places.push(place);
+      const heap = module.HEAPU8.subarray(place, place + room);
+      if (text === null) {
+        heap.set(part);
+        arguments_.push(place, part.length);
+      } else {
+        arguments_.push(place, encoder.encodeInto(text, heap).written);
+      }
+    }
+    const result = call(module, arguments_);
+    release();
+    return result;
+  } catch (error) {
+    if (error instanceof Failure) {
+      release();
+    }
+    throw error;
+  }
+}
+
+// --- The calculations -----------------------------------------------------------------------
 
 class Calculations {
   #createModule;
@@ -130,27 +172,10 @@ class Calculations {
     if (!module) {
       throw new CalculationError(TRAPPED, { trapped: true });
     }
-    const places = [];
     try {
-      const arguments_ = [];
-      for (const text of texts) {
-        // Room for the longest UTF-8 the text can give, written in place.
-        const handed = asAFieldHandsItOver(text);
-        const place = module._tarvimo_reserve(handed.length * 3);
-        if (!place) {
-          throw new CalculationError(answerOf(module));
-        }
-        places.push(place);
-        const { written } = encoder.encodeInto(
-          handed, module.HEAPU8.subarray(place, place + handed.length * 3));
-        arguments_.push(place, written);
-      }
-      const result = call(module, arguments_);
-      places.forEach((place) => module._tarvimo_release(place));
-      return result;
+      return withParts(module, texts, call, CalculationError);
     } catch (error) {
       if (error instanceof CalculationError) {
-        places.forEach((place) => module._tarvimo_release(place));
         throw error;
       }
       this.#replace(error);

@@ -13,10 +13,11 @@ import os
 import sys
 
 # The files of a release that the page keeps, all that it asks for itself: "./" being its
-# index.html as the browser asks for it (and kept once for both addresses). The font's licence
-# and the large icons, which only a reader or an installing browser asks for, stay on the host.
+# index.html as the browser asks for it (and kept once for both addresses), and the photo
+# reader, which it loads only for the first photo. The font's licence and the large icons,
+# which only a reader or an installing browser asks for, stay on the host.
 FILES = ["./", "app.js", "calculations.js", "style.css", "calc.mjs", "calc.wasm", "tahoma.woff2",
-         "manifest.webmanifest", "icon-192.png"]
+         "manifest.webmanifest", "icon-192.png", "photos.js", "photo.mjs", "photo.wasm"]
 
 
 def integrity(path):

@@ -8,7 +8,9 @@ cheaply (ETag and Last-Modified, 304 when nothing changed). Prints the address.
 It answers only requests addressed to itself (a Host of 127.0.0.1, localhost or [::1] with its
 port: another name that resolves here is a page of another site trying to reach it), serves
 only files within its folder (no symbolic link leads out of it), and closes a connection that
-stays idle.
+stays idle. It takes nothing: a POST (a photo shared with the installed page while no service
+worker of it was there to take it in) is answered 405 without its body being read, and the
+connection closed.
 
     serve.py [--open] [--port <port>] [--port-file <file>] [--idle <seconds>] [<folder>]
 
@@ -117,6 +119,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().handle_one_request()
         except (BrokenPipeError, ConnectionResetError):
             self.close_connection = True
+
+    def do_POST(self):
+        self.close_connection = True
+        self.send_response(405)
+        self.send_header("Allow", "GET, HEAD")
+        self.send_header("Content-Length", "0")
+        self.send_header("Connection", "close")
+        self.end_headers()
 
     def end_headers(self):
         self.send_header("Content-Security-Policy", POLICY)

@@ -57,8 +57,37 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim()));
 });
 
+// A photo shared with the installed page (the manifest's share target) comes as a form posted
+// to ./teilen. It stays on the device: taken in here, kept until the page it leads to asks for
+// it ("geteilt?"), at most a minute, then handed to that page.
+const SHARE = new URL("teilen", self.registration.scope).href;
+let sharedPhoto = null;
+let handOver = null;
+
+async function takeInSharedPhoto(request) {
+  const form = await request.formData();
+  sharedPhoto = form.get("foto");
+  await new Promise((resolve) => {
+    handOver = resolve;
+    setTimeout(resolve, 60000);
+  });
+  sharedPhoto = null;
+}
+
+self.addEventListener("message", (event) => {
+  if (event.data === "geteilt?" && sharedPhoto instanceof Blob) {
+    event.source.postMessage({ geteilt: sharedPhoto });
+    handOver?.();
+  }
+});
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
+  if (request.method === "POST" && request.url === SHARE) {
+    event.respondWith(Response.redirect(new URL("./?geteilt", self.registration.scope), 303));
+    event.waitUntil(takeInSharedPhoto(request));
+    return;
+  }
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) {
     return;
   }

@@ -509,7 +509,8 @@ for (const engine of TESTED_ENGINES) {
       assert.deepEqual(worker.names, [`tarvimo ${server.url} ${worker.version}`], "one release's cache alone");
       // What the page asks for itself; the large icons are the installing browser's to fetch.
       const files = ["/", "/app.js", "/calculations.js", "/style.css", "/calc.mjs", "/calc.wasm",
-                     "/tahoma.woff2", "/manifest.webmanifest", "/icon-192.png"].sort();
+                     "/tahoma.woff2", "/manifest.webmanifest", "/icon-192.png", "/photos.js",
+                     "/photo.mjs", "/photo.wasm"].sort();
       assert.deepEqual(worker.cached, files);
       const manifest = await driver.js(() => fetch("manifest.webmanifest").then((r) => r.json()));
       assert.equal(manifest.name, CAPTION);

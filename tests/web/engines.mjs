@@ -95,6 +95,13 @@ class PuppeteerDriver {
     await this.page.keyboard.type(text);
   }
 
+  // Gives the file input `id` these files of this machine, as a user's choice does.
+  async upload(id, paths) {
+    const input = await this.page.$(`#${id}`);
+    await input.uploadFile(...paths);
+    await input.dispose();
+  }
+
   // "Tab", "Shift+Tab", "Enter", "Escape", "Space", "ArrowDown"...
   async key(name) {
     const keys = name.split("+").map((k) => (k === "Space" ? " " : k));
@@ -270,6 +277,10 @@ class SeleniumDriver {
 
   async type(text) {
     await this.driver.actions({ async: true }).sendKeys(text).perform();
+  }
+
+  async upload(id, paths) {
+    await this.driver.findElement(By.id(id)).sendKeys(paths.join("\n"));
   }
 
   // As PuppeteerDriver.drag, with a mouse, a finger ("touch") or a pen ("pen"): WebDriver's

@@ -2,7 +2,7 @@
 """The page's local server (web/serve.py) as a browser and a hostile page meet it: which
 requests it answers, which copy it sends for an Accept-Encoding, how it answers a browser that
 asks whether a file changed, what it does with an idle connection and with a symbolic link out
-of its folder."""
+of its folder, and that it takes no photo posted to it."""
 
 import http.client
 import os
@@ -117,6 +117,22 @@ class ServerTest(unittest.TestCase):
         response, _ = self.get("/a")
         self.assertEqual((response.status, response.getheader("Location")), (301, "/a/"))
         self.assertEqual(self.get("/a/")[1], b"<p>a")
+
+    def test_takes_no_shared_photo(self):
+        # A photo shared while no service worker takes it in: refused before its body is read,
+        # and nothing of it kept in the folder.
+        before = sorted(os.listdir(os.path.join(self.folder.name, "site")))
+        with socket.create_connection(("127.0.0.1", self.port), timeout=10) as connection:
+            connection.sendall(f"POST /teilen HTTP/1.1\r\nHost: 127.0.0.1:{self.port}\r\n"
+                               "Content-Type: multipart/form-data; boundary=x\r\n"
+                               "Content-Length: 100000000\r\n\r\n".encode() + b"x" * 4096)
+            answer = b""
+            while chunk := connection.recv(4096):
+                answer += chunk
+        head = answer.decode("latin-1").split("\r\n")
+        self.assertEqual(head[0], "HTTP/1.1 405 Method Not Allowed")
+        self.assertIn("Allow: GET, HEAD", head)
+        self.assertEqual(sorted(os.listdir(os.path.join(self.folder.name, "site"))), before)
 
     def test_closes_an_idle_connection(self):
         with socket.create_connection(("127.0.0.1", self.port), timeout=10 * IDLE) as idle:
