@@ -31,6 +31,11 @@ std::string At(std::uint64_t offset) {
 // through for it, at most.
 constexpr std::uint32_t kMaxStrayBytes = 256;
 
+// After a short segment, the next ones are often short too (the tables, the application
+// segments of a camera's metadata): so many bytes are fetched ahead with the next marker.
+// After a long one nothing is, so that skipping long segments costs a few bytes each.
+constexpr std::uint32_t kShortSegment = 4096;
+
 // Where the next marker starts after stray bytes at `at`.
 Step<std::uint64_t> SkipStrayBytes(Input& in, std::uint64_t at) {
     const Bytes stray = co_await in.Read(at, kMaxStrayBytes);
@@ -45,9 +50,10 @@ Step<std::uint64_t> SkipStrayBytes(Input& in, std::uint64_t at) {
 
 Step<Extent> ReadJpeg(Input& in) {
     std::uint64_t at = 2;  // after the start of image
+    std::uint32_t ahead = 0;
     for (;;) {
         in.CountStep();
-        Bytes marker = co_await in.Read(at, 4);
+        Bytes marker = co_await in.Read(at, 4, ahead);
         if (!marker.empty() && marker[0] != 0xFF) {
             at = co_await SkipStrayBytes(in, at);
             marker = co_await in.Read(at, 4);
@@ -83,6 +89,7 @@ Step<Extent> ReadJpeg(Input& in) {
             co_return Extent{BigEndian16(frame, 3), BigEndian16(frame, 1)};
         }
         at += 2u + length;
+        ahead = length < kShortSegment ? kShortSegment : 0;
     }
 }
 

@@ -124,7 +124,7 @@ TEST_F(Material, AFileOfFourGibibytesIsReadByItsHeaderAlone) {
     const Read read = ReadFile(MaterialFolder() + "/made/sparse-4gib.jpg");
     EXPECT_EQ(read.refusal, "");
     EXPECT_EQ(read.size.width, 3000);
-    EXPECT_LT(read.bytes, 1024u);
+    EXPECT_LE(read.bytes, 8192u);  // its headers, with what is fetched ahead of them
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ void PosixPlatformTest::aFileOfFourGibibytesIsReadByItsHeaderAlone() {
     const long long read = BytesReadByThisProcess() - before;
     QCOMPARE(size.width, 3000);
     QCOMPARE(size.height, 2000);
-    // Its header, and the kernel's count read the first time.
-    QVERIFY2(read > 0 && read < 4096, qPrintable(QString::number(read)));
+    // Its headers, with what is fetched ahead of them, and the kernel's count itself.
+    QVERIFY2(read > 0 && read <= 8192 + 1024, qPrintable(QString::number(read)));
 }
 
 void PosixPlatformTest::aFileWithoutPermissionIsUnreadable() {

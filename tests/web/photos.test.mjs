@@ -95,7 +95,7 @@ describe("the material", () => {
     assert.equal(blob.size, 4 * 1024 ** 3);
     assert.equal((await photos.read(blob)).pixels, "3000");
     await close();
-    assert.ok(counter.read < 1024, `${counter.read} bytes`);
+    assert.ok(counter.read <= 8192, `${counter.read} bytes`);
   });
 
   test("a Blob of several GiB in memory, of parts, costs its header", async () => {
