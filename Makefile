@@ -207,6 +207,17 @@ walk-web: ## a long random walk through the page in the three engines (STEPS=, S
 	    TARVIMO_WALK_SEED=$(SEED) scripts/setup/in-root web sh -c \
 	    'scripts/make/web && scripts/check/test-web walk'
 
+# How long each photo of the material takes to read, and how many of its bytes: on the desktop
+# (the bench preset's photo_bench), then in the page (Chromium in the web root). Every file's
+# figures go to build/bench-photo-desktop.tsv and build/bench-photo-page.tsv.
+.PHONY: bench-photo
+bench-photo: ## the time and the bytes of reading each photo of the material, on the desktop and in the page
+	@scripts/setup/install-deps bench photos roots
+	$(call configure_build,bench)
+	TARVIMO_PHOTOS=$$(scripts/setup/photo-material) ./build/bench/bench/photo_bench tests/photo \
+	    build/bench-photo-desktop.tsv
+	$(call in_root_with_photos,web) sh -c 'scripts/make/web && bench/web/bench-web photos'
+
 # The page's weight, start-up time and Lighthouse's scores, in the web root (prints figures).
 bench-web: ## the page's weight, start-up time, one click of each calculation, Lighthouse's scores
 	@scripts/setup/install-deps roots

@@ -9,6 +9,8 @@
 //  - the time of one "Werte berechnen" and one "Ausdruckgröße berechnen:" (the handler with
 //    the page's update), median of 20 batches of 50.
 // It prints figures and judges nothing. `node bench.mjs bytes` prints only the bytes.
+// `node bench.mjs photos <material> <tables>` prints only how long the page takes to read each
+// photo of the material and how many of its bytes.
 
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -44,6 +46,10 @@ async function serve(folder) {
   return { server, url: `http://127.0.0.1:${fs.readFileSync(portFile, "utf8")}/` };
 }
 
+// What the page loads only for its first photo, and its service worker; the service worker
+// fetches them in the background once the page has loaded.
+const BACKGROUND = ["sw.js", "photos.js", "photo.mjs", "photo.wasm"];
+
 function sizes() {
   const worker = fs.readFileSync(path.join(SITE, "sw.js"), "utf8");
   const kept = JSON.parse(worker.match(/const FILES = (\{[^]*?\});/)[1]);
@@ -52,15 +58,21 @@ function sizes() {
   const size = (file) => (fs.existsSync(file) ? fs.statSync(file).size : null);
   console.log("bytes of a first visit (every file that the page and its service worker ask for, once):");
   console.log(`  ${"file".padEnd(24)}${"raw".padStart(9)}${"gzip".padStart(9)}${"brotli".padStart(9)}`);
-  let raw = 0; let gzip = 0; let brotli = 0;
-  for (const file of files) {
+  const sums = { ready: [0, 0, 0], background: [0, 0, 0] };
+  const line = (what, [r, g, b]) =>
+    console.log(`  ${what.padEnd(24)}${String(r).padStart(9)}${String(g).padStart(9)}${String(b).padStart(9)}`);
+  for (const file of [...files.filter((f) => !BACKGROUND.includes(f)), ...BACKGROUND]) {
     const full = path.join(SITE, file);
     const r = size(full); const g = size(`${full}.gz`) ?? r; const b = size(`${full}.br`) ?? r;
-    raw += r; gzip += g; brotli += b;
-    console.log(`  ${file.padEnd(24)}${String(r).padStart(9)}${String(g).padStart(9)}${String(b).padStart(9)}`);
+    const sum = sums[BACKGROUND.includes(file) ? "background" : "ready"];
+    [r, g, b].forEach((value, i) => { sum[i] += value; });
+    line(file, [r, g, b]);
   }
-  console.log(`  ${"all".padEnd(24)}${String(raw).padStart(9)}${String(gzip).padStart(9)}${String(brotli).padStart(9)}`);
-  console.log(`  compressed (brotli) ${(brotli / 1000).toFixed(1)} kB (${(brotli / 1024).toFixed(1)} KiB) of the goal 40 KB`);
+  line("until ready", sums.ready);
+  line("in the background", sums.background);
+  const kilobytes = (bytes) => `${(bytes / 1000).toFixed(1)} kB`;
+  console.log(`  compressed (brotli): ${kilobytes(sums.ready[2])} until the page is ready, ` +
+              `${kilobytes(sums.background[2])} in the background, ${kilobytes(sums.ready[2] + sums.background[2])} in all`);
 }
 
 // A first visit as the network carries it: the bytes that the server sends to a new profile,
@@ -98,10 +110,11 @@ async function firstVisitOnTheWire(browser, url) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
+    const sum = (key) => [...bytes.values()].reduce((all, seen) => all + seen[key], 0);
     await page.goto(`http://127.0.0.1:${proxy.address().port}/`);
     await readyTime(page);
+    const untilReady = { requests: sum("requests"), bytes: sum("bytes") };
     await page.evaluate("navigator.serviceWorker.ready.then(() => true)");
-    const sum = (key) => [...bytes.values()].reduce((all, seen) => all + seen[key], 0);
     let total;
     do {
       total = sum("bytes");
@@ -114,6 +127,9 @@ async function firstVisitOnTheWire(browser, url) {
     }
     console.log(`  ${"all".padEnd(26)}${String(sum("requests")).padStart(9)}${String(total).padStart(9)}` +
                 `  (${(total / 1000).toFixed(1)} kB)`);
+    console.log(`  ${"until ready".padEnd(26)}${String(untilReady.requests).padStart(9)}` +
+                `${String(untilReady.bytes).padStart(9)}  (${(untilReady.bytes / 1000).toFixed(1)} kB;` +
+                ` ${((total - untilReady.bytes) / 1000).toFixed(1)} kB after it, in the background)`);
   } finally {
     await context.close();
     proxy.close();
@@ -195,6 +211,72 @@ async function scores(browser, url) {
   }
 }
 
+// How long the page takes to read each photo of the material, and how many of its bytes: each
+// a File of the file on disk, as a user's choice gives it, read by the page's own reader
+// (photos.js) five times; the median time.
+async function photoTimes(browser, url, material, tables) {
+  const listed = (name) => fs.readFileSync(path.join(tables, name), "utf8").split("\n")
+    .filter((line) => line && !line.startsWith("#")).map((line) => line.split("\t")[0]);
+  const photos = listed("golden.tsv");
+  const rows = [...photos, ...listed("refused.tsv")];
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await readyTime(page);
+  await page.evaluate(() => {
+    const input = Object.assign(document.createElement("input"), { type: "file", multiple: true, id: "BenchFiles" });
+    document.body.append(input);
+  });
+  const input = await page.$("#BenchFiles");
+  await input.uploadFile(...rows.map((file) => path.join(material, file)));
+  const results = await page.evaluate(async () => {
+    const photos = await (await import("./photos.js")).loadPhotos();
+    const measured = [];
+    for (const file of document.getElementById("BenchFiles").files) {
+      const times = [];
+      let bytes = 0;
+      for (let run = 0; run < 5; run++) {
+        bytes = 0;
+        const counted = { size: file.size, name: file.name,
+                          slice: (start, end) => { bytes += end - start; return file.slice(start, end); } };
+        const started = performance.now();
+        await photos.read(counted).catch(() => null);
+        times.push(performance.now() - started);
+      }
+      times.sort((a, b) => a - b);
+      measured.push([times[2], bytes]);
+    }
+    return measured;
+  });
+  await context.close();
+  const table = rows.map((file, i) => [file, ...results[i]]);
+  fs.writeFileSync(path.join(REPO, "build/bench-photo-page.tsv"),
+                   table.map(([file, ms, bytes]) => `${file}\t${ms.toFixed(2)}\t${bytes}\n`).join(""));
+  printPhotoSummary("the page (Chromium, photos.js with photo.wasm)", table, new Set(photos));
+}
+
+// The figures of each kind of photo, by its file's ending, and of the refused files together:
+// how many, the median and the longest time, the most bytes read; then the slowest files.
+function printPhotoSummary(face, table, photos) {
+  const kinds = new Map();
+  for (const [file, ms, bytes] of table) {
+    const kind = photos.has(file) ? path.extname(file).slice(1).toLowerCase() || "(none)" : "refused";
+    kinds.set(kind, [...(kinds.get(kind) ?? []), [ms, bytes]]);
+  }
+  console.log(`reading the material's ${table.length} photos, ${face}:`);
+  console.log(`  ${"kind".padEnd(10)}${"files".padStart(7)}${"median".padStart(11)}${"longest".padStart(11)}${"most bytes".padStart(12)}`);
+  for (const [kind, values] of [...kinds.entries()].sort()) {
+    console.log(`  ${kind.padEnd(10)}${String(values.length).padStart(7)}` +
+                `${`${median(values.map((v) => v[0])).toFixed(2)} ms`.padStart(11)}` +
+                `${`${Math.max(...values.map((v) => v[0])).toFixed(2)} ms`.padStart(11)}` +
+                `${String(Math.max(...values.map((v) => v[1]))).padStart(12)}`);
+  }
+  const slowest = [...table].sort((a, b) => b[1] - a[1]).slice(0, 5);
+  console.log(`  slowest: ${slowest.map(([file, ms]) => `${path.basename(file)} ${ms.toFixed(2)} ms`).join(", ")}`);
+  console.log(`  in all: longest ${Math.max(...table.map((row) => row[1])).toFixed(2)} ms, ` +
+              `most bytes ${Math.max(...table.map((row) => row[2]))}`);
+}
+
 // Every server started, so that each is ended however the bench ends.
 const servers = [];
 async function served(folder) {
@@ -205,13 +287,18 @@ async function served(folder) {
 
 try {
   const url = await served(SITE);
-  sizes();
+  const photosOnly = process.argv[2] === "photos";
+  if (!photosOnly) sizes();
   const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true,
                                            args: [...CHROMIUM_ARGS, "--remote-debugging-port=0"] });
   console.log(`browser: ${await browser.version()}`);
   try {
-    await firstVisitOnTheWire(browser, url);
-    if (process.argv[2] !== "bytes") {
+    if (photosOnly) {
+      await photoTimes(browser, url, process.argv[3], process.argv[4]);
+    } else {
+      await firstVisitOnTheWire(browser, url);
+    }
+    if (!photosOnly && process.argv[2] !== "bytes") {
       await loadTimes(browser, url, await served(path.join(REPO, "bench/web/bare")));
       await scores(browser, url);
     }
