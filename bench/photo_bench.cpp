@@ -17,32 +17,10 @@
 #include <vector>
 
 #include "calc/errors.h"
+#include "tests/photo/material.h"
 #include "ui/platform.h"
 
 namespace {
-
-std::vector<std::string> Paths(const std::string& table) {
-    std::ifstream file(table);
-    std::vector<std::string> paths;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line[0] != '#') {
-            paths.push_back(line.substr(0, line.find('\t')));
-        }
-    }
-    return paths;
-}
-
-long long BytesReadByThisProcess() {
-    std::ifstream io("/proc/self/io");
-    for (std::string name; io >> name;) {
-        long long value = 0;
-        io >> value;
-        if (name == "rchar:") {
-            return value;
-        }
-    }
-    return 0;
-}
 
 struct Figures {
     double milliseconds;
@@ -51,8 +29,8 @@ struct Figures {
 
 // What reading the kernel's count reads itself.
 long long CountingOverhead() {
-    const long long before = BytesReadByThisProcess();
-    return BytesReadByThisProcess() - before;
+    const long long before = material::BytesReadByThisProcess();
+    return material::BytesReadByThisProcess() - before;
 }
 
 Figures Read(const std::string& path) {
@@ -60,17 +38,17 @@ Figures Read(const std::string& path) {
     std::vector<double> times;
     long long bytes = 0;
     for (int run = 0; run < 5; ++run) {
-        const long long before = BytesReadByThisProcess();
+        const long long before = material::BytesReadByThisProcess();
         const auto started = std::chrono::steady_clock::now();
         try {
             ui::platform::ReadPhotoFile(path, "Foto");
         } catch (const calc::EReadError&) {
             // A refusal takes its time too.
         }
-        times.push_back(std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - started)
-                            .count());
-        bytes = BytesReadByThisProcess() - before - overhead;
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count());
+        bytes = material::BytesReadByThisProcess() - before - overhead;
     }
     std::sort(times.begin(), times.end());
     return {times[2], bytes};
@@ -91,8 +69,8 @@ std::string Kind(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* material = std::getenv("TARVIMO_PHOTOS");
-    if (argc != 3 || material == nullptr) {
+    const char* folder = std::getenv("TARVIMO_PHOTOS");
+    if (argc != 3 || folder == nullptr) {
         std::cerr << "usage: TARVIMO_PHOTOS=<material> photo_bench <tables> <figures.tsv>\n";
         return 2;
     }
@@ -101,8 +79,8 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<Figures>> kinds;
     std::size_t files = 0;
     for (const char* name : {"/golden.tsv", "/refused.tsv"}) {
-        for (const std::string& path : Paths(argv[1] + std::string(name))) {
-            const Figures figures = Read(material + ("/" + path));
+        for (const std::string& path : material::Files(argv[1] + std::string(name))) {
+            const Figures figures = Read(folder + ("/" + path));
             out << path << '\t' << figures.milliseconds << '\t' << figures.bytes << '\n';
             kinds[name == std::string("/golden.tsv") ? Kind(path) : "refused"].push_back(figures);
             ++files;
@@ -117,16 +95,16 @@ int main(int argc, char** argv) {
     double longest = 0;
     long long most = 0;
     for (auto& [kind, figures] : kinds) {
-        std::sort(figures.begin(), figures.end(),
-                  [](const Figures& a, const Figures& b) { return a.milliseconds < b.milliseconds; });
+        std::sort(figures.begin(), figures.end(), [](const Figures& a, const Figures& b) {
+            return a.milliseconds < b.milliseconds;
+        });
         long long bytes = 0;
         for (const Figures& each : figures) {
             bytes = std::max(bytes, each.bytes);
         }
         std::cout << "  " << std::left << std::setw(10) << kind << std::right << std::setw(7)
                   << figures.size() << std::setw(12) << figures[figures.size() / 2].milliseconds
-                  << std::setw(12) << figures.back().milliseconds << std::setw(11) << bytes
-                  << '\n';
+                  << std::setw(12) << figures.back().milliseconds << std::setw(11) << bytes << '\n';
         longest = std::max(longest, figures.back().milliseconds);
         most = std::max(most, bytes);
     }

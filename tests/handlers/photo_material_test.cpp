@@ -12,31 +12,18 @@
 #include <iostream>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "calc/errors.h"
 #include "handlers/photo.h"
 #include "photo/photo_size.h"
+#include "tests/photo/material.h"
 
 namespace {
 
 std::vector<std::vector<std::string>> Table(const std::string& name) {
-    std::ifstream file(std::string(TARVIMO_PHOTO_TABLES) + "/" + name);
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::vector<std::string> fields;
-        std::istringstream parts(line);
-        for (std::string field; std::getline(parts, field, '\t');) {
-            fields.push_back(field);
-        }
-        rows.push_back(fields);
-    }
-    return rows;
+    return material::Table(std::string(TARVIMO_PHOTO_TABLES) + "/" + name);
 }
 
 std::string MaterialFolder() {

@@ -11,31 +11,14 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
 #include <string>
 
 #include "calc/errors.h"
 #include "test_support.h"
+#include "tests/photo/material.h"
 #include "ui/U_Tarvimo.h"
 #include "ui/Unit1.h"
 #include "ui/platform.h"
-
-namespace {
-
-// The bytes this process has read from files so far, as the kernel counts them.
-long long BytesReadByThisProcess() {
-    std::ifstream io("/proc/self/io");
-    for (std::string name; io >> name;) {
-        long long value = 0;
-        io >> value;
-        if (name == "rchar:") {
-            return value;
-        }
-    }
-    return -1;
-}
-
-}  // namespace
 
 class PosixPlatformTest : public QObject {
     Q_OBJECT
@@ -72,9 +55,9 @@ void PosixPlatformTest::filesOfThisComputerAreTakenByTheirBytes() {
 void PosixPlatformTest::aFileOfFourGibibytesIsReadByItsHeaderAlone() {
     const std::string file =
         qEnvironmentVariable("TARVIMO_PHOTOS").toStdString() + "/made/sparse-4gib.jpg";
-    const long long before = BytesReadByThisProcess();
+    const long long before = material::BytesReadByThisProcess();
     const photo::PixelSize size = ui::platform::ReadPhotoFile(file, "sparse-4gib.jpg");
-    const long long read = BytesReadByThisProcess() - before;
+    const long long read = material::BytesReadByThisProcess() - before;
     QCOMPARE(size.width, 3000);
     QCOMPARE(size.height, 2000);
     // Its headers, with what is fetched ahead of them, and the kernel's count itself.
