@@ -446,6 +446,19 @@ def check_photo_session(program, folder):
     check_equal("exit code after Ende", program.wait_for_exit(), 0)
 
 
+def check_missing_photo_session(program):
+    """Started with a photo that is not there: once its window shows, an ordinary error box
+    says so (no failure to start), and the program goes on."""
+    alert = program.alert()
+    check_equal("error box caption", alert.name, CAPTION)
+    message = [child.name for child in children(alert) if child.getRole() == pyatspi.ROLE_LABEL]
+    check_equal("error box text", message, ["'fehlt.jpg' wurde nicht gefunden."])
+    program.press("OK", within=alert)
+    program.no_alert()
+    program.press("Ende")
+    check_equal("exit code after Ende", program.wait_for_exit(), 0)
+
+
 def check_english_session(program):
     program.type("DPI-Wert eingeben:", "300")
     program.type("Pixelzahl der längeren Bildseite:", "3000")
@@ -489,7 +502,9 @@ def main():
     sessions = [("de_DE.UTF-8", check_german_session, []),
                 ("en_US.UTF-8", check_english_session, []),
                 ("de_DE.UTF-8", functools.partial(check_photo_session, folder=photos.name),
-                 [os.path.join(photos.name, "Foto.png")])]
+                 [os.path.join(photos.name, "Foto.png")]),
+                ("de_DE.UTF-8", check_missing_photo_session,
+                 [os.path.join(photos.name, "fehlt.jpg")])]
     server = VirtualDisplay if options.platform == "x11" else HeadlessWayland
     with server() as display:
         for locale, check, program_arguments in sessions:
