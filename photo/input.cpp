@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "photo/refusal.h"
+#include "photo/step.h"
 
 namespace photo::internal {
 
@@ -56,7 +57,7 @@ void Input::Give(std::span<const std::uint8_t> bytes) {
         // The file has become shorter than it was: it ends here now.
         size_ = pending.range.offset + taken;
     }
-    pending.waiting.resume();
+    Scheduler::Run(pending.waiting);
 }
 
 bool Input::Holds(ByteRange range) const {

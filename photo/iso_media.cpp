@@ -60,6 +60,9 @@ std::string At(std::uint64_t offset) {
 Step<Box> ReadBoxHeader(Input& in, const Container& container, std::uint64_t at,
                         std::uint32_t ahead = 0) {
     in.CountStep();
+    if (!container.top && !RoomFor(at, container.end, 8)) {
+        in.NotAPhoto("ISO media: a box past the end of the box it is in" + At(at));
+    }
     const Bytes header = co_await in.Read(at, 32, ahead);
     if (header.size() < 8) {
         in.NotAPhoto("ISO media: a box header cut off" + At(at));
@@ -319,6 +322,9 @@ Step<Extent> ReadCr3Track(Input& in, const Box& moov) {
     }
     // A full box and the number of entries, then the first entry: 8 bytes of sample entry and
     // 16 of a visual one before its width and height.
+    if (!RoomFor(box->content, box->end, 8 + 8)) {
+        in.NotAPhoto("CR3: a sample description without an entry");
+    }
     const Box entry = co_await ReadBoxHeader(in, Inside(*box, depth), box->content + 8);
     const Bytes sides = co_await in.Read(entry.content + 24, 4);
     if (entry.end - entry.content < 28 || sides.size() < 4) {

@@ -38,7 +38,7 @@ constexpr std::uint32_t kShortSegment = 4096;
 
 // Where the next marker starts after stray bytes at `at`.
 Step<std::uint64_t> SkipStrayBytes(Input& in, std::uint64_t at) {
-    const Bytes stray = co_await in.Read(at, kMaxStrayBytes);
+    const Bytes stray = co_await in.Read(at, kMaxStrayBytes, kShortSegment);
     const auto marker = std::find(stray.begin(), stray.end(), std::uint8_t{0xFF});
     if (marker == stray.end()) {
         in.NotAPhoto("JPEG: no marker" + At(at));

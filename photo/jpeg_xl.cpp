@@ -1,6 +1,7 @@
 // JPEG XL: the size header at the start of the codestream, bare (FF 0A) or in a container's
 // codestream box ("jxlc", or the first of the partial ones, "jxlp").
 
+#include <algorithm>
 #include <string>
 
 #include "photo/formats.h"
@@ -72,8 +73,10 @@ std::optional<Extent> SizeHeader(Bytes codestream) {
 // Enough of a codestream for the longest size header.
 constexpr std::uint32_t kHeaderLength = 16;
 
-Step<Extent> ReadCodestream(Input& in, std::uint64_t at) {
-    const Bytes codestream = co_await in.Read(at, kHeaderLength);
+// The codestream at `at`, of at most `length` bytes (its box's).
+Step<Extent> ReadCodestream(Input& in, std::uint64_t at, std::uint64_t length) {
+    const Bytes codestream = co_await in.Read(
+        at, static_cast<std::uint32_t>(std::min<std::uint64_t>(length, kHeaderLength)));
     if (codestream.size() < 2 || codestream[0] != 0xFF || codestream[1] != 0x0A) {
         in.NotAPhoto("JPEG XL: no codestream at " + std::to_string(at));
     }
@@ -89,7 +92,7 @@ Step<Extent> ReadCodestream(Input& in, std::uint64_t at) {
 Step<Extent> ReadJpegXl(Input& in) {
     const Bytes start = co_await in.Read(0, 2);
     if (start.size() == 2 && start[0] == 0xFF && start[1] == 0x0A) {
-        co_return co_await ReadCodestream(in, 0);
+        co_return co_await ReadCodestream(in, 0, in.Size());
     }
     // The container: boxes of a 32-bit length (1: a 64-bit one follows the type; 0: the rest of
     // the file) up to the codestream's.
@@ -107,15 +110,17 @@ Step<Extent> ReadJpegXl(Input& in) {
         } else if (length == 0) {
             length = in.Size() - at;
         }
-        if (HasAt(header, 4, "jxlc")) {
-            co_return co_await ReadCodestream(in, content);
-        }
-        if (HasAt(header, 4, "jxlp")) {
-            co_return co_await ReadCodestream(in, content + 4);  // after its index
-        }
         if (length < content - at || length > in.Size() - at) {
             in.NotAPhoto("JPEG XL: a box of " + std::to_string(length) + " bytes at " +
                          std::to_string(at));
+        }
+        const std::uint64_t end = at + length;
+        if (HasAt(header, 4, "jxlc")) {
+            co_return co_await ReadCodestream(in, content, end - content);
+        }
+        if (HasAt(header, 4, "jxlp") && end - content >= 4) {
+            co_return co_await ReadCodestream(in, content + 4,
+                                              end - content - 4);  // after its index
         }
         at += length;
     }

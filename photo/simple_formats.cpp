@@ -60,7 +60,10 @@ Extent BitmapInfoExtent(const Input& in, Bytes header) {
 // ("VP8L") or the extended header with the canvas ("VP8X").
 Step<Extent> ReadWebp(Input& in) {
     const Bytes chunk = co_await in.Read(12, 18);
-    if (chunk.size() < 18) {
+    // Each kind's header: 8 bytes of chunk header, then 10 of a lossy frame's, 5 of a lossless
+    // one's, 10 of the extended header's.
+    const bool lossless = HasAt(chunk, 0, "VP8L");
+    if (chunk.size() < (lossless ? 13u : 18u)) {
         in.NotAPhoto("WebP: no first chunk");
     }
     if (HasAt(chunk, 0, "VP8 ")) {
@@ -71,7 +74,7 @@ Step<Extent> ReadWebp(Input& in) {
         }
         co_return Extent{LittleEndian16(chunk, 14) & 0x3FFFu, LittleEndian16(chunk, 16) & 0x3FFFu};
     }
-    if (HasAt(chunk, 0, "VP8L")) {
+    if (lossless) {
         // The signature 2F, then 14 bits each of width - 1 and height - 1.
         if (chunk[8] != 0x2F) {
             in.NotAPhoto("WebP: no signature in the lossless frame");

@@ -318,7 +318,7 @@ Step<TiffDirectory> ReadTiffDirectory(Input& in, const TiffStructure& tiff, std:
     }
     const std::uint32_t length = count * 12u;
     const Bytes body = co_await in.Read(at + 2, length + 4);
-    if (body.size() < length) {
+    if (body.size() < length || !RoomFor(at + 2, tiff.end, length)) {
         in.NotAPhoto("TIFF: a directory cut off at " + std::to_string(offset));
     }
     TiffDirectory directory{offset, {}, 0};

@@ -80,6 +80,16 @@ inline File Jpeg(std::uint32_t width, std::uint32_t height, const File& before =
 
 // --- PNG, GIF, BMP, WebP -------------------------------------------------------------------
 
+// A chunk: its length, type, data and a checksum (not checked by the reader).
+inline File Chunk(std::string_view type, const File& data) {
+    File chunk;
+    Big32(chunk, data.size());
+    Append(chunk, type);
+    Append(chunk, data);
+    Append(chunk, Zeros(4));
+    return chunk;
+}
+
 inline File Png(std::uint64_t width, std::uint64_t height, std::string_view first = "IHDR") {
     File file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Big32(file, 13);
@@ -284,27 +294,45 @@ inline File Clap(std::uint32_t width_n, std::uint32_t width_d, std::uint32_t hei
     return Box("clap", content);
 }
 
-// A still picture: item 1 the primary, item 2 another (a thumbnail's spatial extent, which
-// must not count); `properties` are item 1's, then the thumbnail's.
+// How a still picture's items are laid out: the primary item's ID, whether its entry in
+// `ipma` comes after the other item's, and the form of `ipma` (version 1: 32-bit IDs; wide
+// places: 15 bits of place in 2 bytes).
+struct HeifItems {
+    std::uint32_t primary = 1;
+    bool primary_last = false;
+    std::uint8_t ipma_version = 0;
+    bool wide_places = false;
+};
+
+// A still picture of two items, the primary one and another (a thumbnail, whose spatial extent
+// must not count): `properties` are the primary item's, then the other's.
 inline File Heif(std::string_view brand, const File& properties, std::uint8_t primary_count,
-                 std::uint8_t thumbnail_count) {
+                 std::uint8_t thumbnail_count, HeifItems items = {}) {
     File pitm;
-    Big16(pitm, 1);
+    Big16(pitm, items.primary);
+    const std::uint32_t other = items.primary == 1 ? 2 : 1;
     File ipma;
     Big32(ipma, 2);
-    Big16(ipma, 1);
-    ipma.push_back(primary_count);
-    for (std::uint8_t place = 1; place <= primary_count; ++place) {
-        ipma.push_back(static_cast<std::uint8_t>(place | 0x80));
-    }
-    Big16(ipma, 2);
-    ipma.push_back(thumbnail_count);
-    for (std::uint8_t place = 1; place <= thumbnail_count; ++place) {
-        ipma.push_back(static_cast<std::uint8_t>(primary_count + place));
+    const auto entry = [&](std::uint32_t id, std::uint8_t first, std::uint8_t count) {
+        items.ipma_version < 1 ? Big16(ipma, id) : Big32(ipma, id);
+        ipma.push_back(count);
+        for (std::uint8_t place = first; place < first + count; ++place) {
+            items.wide_places ? Big16(ipma, place | 0x8000u)
+                              : ipma.push_back(static_cast<std::uint8_t>(place | 0x80));
+        }
+    };
+    if (items.primary_last) {
+        entry(other, static_cast<std::uint8_t>(primary_count + 1), thumbnail_count);
+        entry(items.primary, 1, primary_count);
+    } else {
+        entry(items.primary, 1, primary_count);
+        entry(other, static_cast<std::uint8_t>(primary_count + 1), thumbnail_count);
     }
     const File meta = FullBox(
-        "meta", Boxes({FullBox("hdlr", Zeros(20)), FullBox("pitm", pitm),
-                       Box("iprp", Boxes({Box("ipco", properties), FullBox("ipma", ipma)}))}));
+        "meta",
+        Boxes({FullBox("hdlr", Zeros(20)), FullBox("pitm", pitm),
+               Box("iprp", Boxes({Box("ipco", properties), FullBox("ipma", ipma, items.ipma_version,
+                                                                   items.wide_places ? 1 : 0)}))}));
     return Boxes({FileType(brand, {"mif1", brand}), meta, Box("mdat", Zeros(16))});
 }
 
@@ -329,17 +357,20 @@ private:
     std::size_t length_ = 0;
 };
 
-// The codestream's signature and a size header that is not small: a side less one in 30
-// bits, then the ratio 0 and the width likewise, or a ratio and no width.
-inline File JxlCodestream(std::uint32_t width, std::uint32_t height, std::uint32_t ratio = 0) {
+// The codestream's signature and a size header that is not small: a side less one in 9, 13,
+// 18 or 30 bits (`choice` 0 to 3), then the ratio 0 and the width likewise, or a ratio and no
+// width.
+inline File JxlCodestream(std::uint32_t width, std::uint32_t height, std::uint32_t ratio = 0,
+                          std::uint32_t choice = 3) {
+    static constexpr int kLengths[] = {9, 13, 18, 30};
     Bits bits;
     bits.Put(0, 1);
-    bits.Put(3, 2);
-    bits.Put(height - 1, 30);
+    bits.Put(choice, 2);
+    bits.Put(height - 1, kLengths[choice]);
     bits.Put(ratio, 3);
     if (ratio == 0) {
-        bits.Put(3, 2);
-        bits.Put(width - 1, 30);
+        bits.Put(choice, 2);
+        bits.Put(width - 1, kLengths[choice]);
     }
     File file{0xFF, 0x0A};
     Append(file, bits.Bytes());
@@ -373,7 +404,7 @@ inline File JxlContainer(const File& codestream, bool partial) {
 // The header, then the directory of the raw picture: a record of another tag, then the two
 // sizes (height first) as given; a size of 0 x 0 leaves its record out.
 inline File Raf(std::uint32_t full_width, std::uint32_t full_height, std::uint32_t cropped_width,
-                std::uint32_t cropped_height) {
+                std::uint32_t cropped_height, bool cropped_first = false) {
     File file = Text("FUJIFILMCCD-RAW 0201FF383501");
     file.resize(0x5C);
     Big32(file, 0x80);
@@ -383,8 +414,12 @@ inline File Raf(std::uint32_t full_width, std::uint32_t full_height, std::uint32
     Big16(records, 0x130);
     Big16(records, 4);
     Big32(records, 0x01020100);
-    for (const auto& [tag, width, height] : {std::tuple{0x100u, full_width, full_height},
-                                             std::tuple{0x111u, cropped_width, cropped_height}}) {
+    std::vector sizes = {std::tuple{0x100u, full_width, full_height},
+                         std::tuple{0x111u, cropped_width, cropped_height}};
+    if (cropped_first) {
+        std::swap(sizes[0], sizes[1]);
+    }
+    for (const auto& [tag, width, height] : sizes) {
         if (width != 0) {
             Big16(records, tag);
             Big16(records, 4);

@@ -35,6 +35,25 @@ void ExpectSizes(const std::vector<Case>& cases) {
     }
 }
 
+struct Refusal {
+    const char* name;
+    File file;
+    const char* message;  // with the name "Foto"
+    const char* detail;   // a part of what it says was wrong
+};
+
+void ExpectRefusals(const std::vector<Refusal>& rows) {
+    for (const Refusal& row : rows) {
+        SCOPED_TRACE(row.name);
+        const calc::EReadError error = RefusalOf(row.file);
+        EXPECT_EQ(error.message(), row.message);
+        EXPECT_NE(error.detail().find(row.detail), std::string::npos) << error.detail();
+    }
+}
+
+constexpr const char* kNotAPhoto = "'Foto' ist kein lesbares Foto";
+constexpr const char* kInvalidSize = "'Foto' hat keine gültige Bildgröße";
+
 // An EXIF segment whose TIFF structure holds a thumbnail, itself a JPEG of 160 x 107.
 File ExifWithThumbnail() {
     File exif = Text(std::string_view("Exif\0\0", 6));
@@ -53,6 +72,10 @@ TEST(SizeReader, JpegReadsTheMainFrameOfEveryKind) {
         {"arithmetic progressive", Jpeg(640, 480, {}, 0xCA), 640, 480},
         {"arithmetic lossless", Jpeg(640, 480, {}, 0xCB), 640, 480},
         {"thumbnail in EXIF before it", Jpeg(6000, 4000, ExifWithThumbnail()), 6000, 4000},
+        {"tables before it (DHT, DAC, JPG)",
+         Jpeg(5000, 3000,
+              Boxes({Segment(0xC4, Zeros(20)), Segment(0xCC, Zeros(2)), Segment(0xC8, Zeros(2))})),
+         5000, 3000},
         {"fill bytes before a marker", Jpeg(300, 200, File{0xFF, 0xFF, 0xFF}), 300, 200},
         {"stray bytes after a segment",
          Jpeg(300, 200,
@@ -89,9 +112,35 @@ TEST(SizeReader, JpegSkipsSegmentsByTheirLengthWithoutReadingThem) {
     EXPECT_LT(reading.bytes_read, 200u);
 }
 
+TEST(SizeReader, JpegFetchesStrayBytesAheadWithTheShortSegmentsBeforeThem) {
+    // 600 comments, each followed by stray bytes: a few fetches of 4 KiB, not one per segment.
+    File before;
+    for (int segment = 0; segment < 600; ++segment) {
+        Append(before, Segment(0xFE, Zeros(3)));
+        Append(before, Zeros(5));
+    }
+    const File file = Jpeg(6000, 4000, before);
+    Reading reading;
+    const PixelSize size = ReadBytes(file, file.size(), reading);
+    EXPECT_EQ(size.width, 6000);
+    EXPECT_EQ(size.height, 4000);
+    EXPECT_LE(reading.reads, file.size() / 4096 + 3);
+    EXPECT_LE(reading.bytes_read, file.size() + 8192);
+}
+
 TEST(SizeReader, SimpleFormatsReadTheirHeaders) {
+    // An animation's first frame may be smaller than its canvas, which IHDR gives.
     File apng = Png(1920, 1080);
-    Append(apng, Box("acTL", Zeros(8)));
+    File frame_control = Zeros(4);
+    Big32(frame_control, 640);
+    Big32(frame_control, 480);
+    Append(frame_control, Zeros(14));
+    Append(apng, Chunk("acTL", Zeros(8)));
+    Append(apng, Chunk("fcTL", frame_control));
+    // The shortest lossless WebP: its 5 bytes of header and a byte of padding.
+    File smallest_lossless = WebpLossless(64, 32);
+    smallest_lossless.resize(12 + 8 + 5);
+    smallest_lossless.push_back(0);
     ExpectSizes({
         {"PNG", Png(4000, 3000), 4000, 3000},
         {"APNG", apng, 1920, 1080},
@@ -101,7 +150,10 @@ TEST(SizeReader, SimpleFormatsReadTheirHeaders) {
         {"BMP of OS/2", Bmp(320, 200, 12), 320, 200},
         {"BMP version 5", Bmp(3000, 2000, 124), 3000, 2000},
         {"WebP lossy", WebpLossy(3000, 2000), 3000, 2000},
+        {"WebP lossy, sides with their scaling bits", WebpLossy(3000 | 0x4000, 2000 | 0xC000), 3000,
+         2000},
         {"WebP lossless", WebpLossless(16383, 16383), 16383, 16383},
+        {"WebP lossless of 26 bytes", smallest_lossless, 64, 32},
         {"WebP extended: the canvas", WebpExtended(16777216, 4), 16777216, 4},
     });
 }
@@ -118,28 +170,34 @@ TEST(SizeReader, TiffTakesTheFirstFullResolutionImageInEitherByteOrder) {
     // Sides as SHORT values.
     Tiff shorts(true);
     shorts.Add({Short(0x100, 640), Short(0x101, 480)});
+    // A transparency mask first, then a page of a multi-page document.
+    Tiff page_after_mask;
+    page_after_mask.Add(ImageSize(3000, 2000, 4), page_after_mask.Next() + 2 + 3 * 12 + 4);
+    page_after_mask.Add(ImageSize(2480, 3508, 2));
     ExpectSizes({
         {"little-endian", little.Bytes(), 3000, 2000},
         {"big-endian", big.Bytes(), 3000, 2000},
         {"after a reduced picture", reduced_first.Bytes(), 4000, 3000},
         {"sides as SHORT", shorts.Bytes(), 640, 480},
+        {"a page after a mask", page_after_mask.Bytes(), 2480, 3508},
     });
 }
 
 // A raw file's layout: a thumbnail in the first directory, naming a preview and the raw
-// picture as its sub-images; `raw` holds the raw picture's entries.
-File RawWithSubImages(std::vector<Entry> raw, bool big_endian = false, std::uint16_t magic = 42,
-                      std::string_view after = "") {
-    Tiff tiff(big_endian, magic, after);
-    const std::uint32_t first = tiff.Next();
-    const std::uint32_t first_length = 2 + 5 * 12 + 4 + 8;  // and the sub-images' offsets
-    const std::uint32_t preview = first + first_length;
+// picture as its sub-images; `raw` holds the raw picture's entries. A DNG says so in the first
+// directory.
+File RawWithSubImages(std::vector<Entry> raw, bool dng, bool big_endian = false) {
+    Tiff tiff(big_endian);
+    std::vector<Entry> thumbnail = ImageSize(160, 120, 1);
+    if (dng) {
+        thumbnail.push_back(Short(0xC612, 0));
+    }
+    // Its entries and the sub-images' one, then the sub-images' two offsets.
+    const auto first_length = static_cast<std::uint32_t>(2 + (thumbnail.size() + 1) * 12 + 4 + 8);
+    const std::uint32_t preview = tiff.Next() + first_length;
     const std::uint32_t raw_at = preview + 2 + 3 * 12 + 4;
-    tiff.Add({Long(0xFE, 1),
-              Long(0x100, 160),
-              Long(0x101, 120),
-              Short(0xC612, 0),
-              {0x14A, 4, {preview, raw_at}}});
+    thumbnail.push_back({0x14A, 4, {preview, raw_at}});
+    tiff.Add(std::move(thumbnail));
     tiff.Add(ImageSize(1616, 1080, 1));
     tiff.Add(std::move(raw));
     return tiff.Bytes();
@@ -161,9 +219,14 @@ TEST(SizeReader, CameraRawOnTiffTakesTheFinishedPicture) {
     cr2.Add({Long(0xFE, 0), Long(0x100, 1536), Long(0x101, 1024), Long(0x8769, exif_at)});
     cr2.Add({Long(0xA002, 3456), Long(0xA003, 2304)});
 
-    // ORF's first image; PEF's raw picture first, then a thumbnail.
+    // ORF's first image, whichever of its three signatures it has ("IIRO", "IIRS", "MMOR");
+    // PEF's raw picture first, then a thumbnail.
     Tiff orf(false, 0x4F52);
     orf.Add(ImageSize(4032, 3024));
+    Tiff orf_rs(false, 0x5352);
+    orf_rs.Add(ImageSize(5184, 3888));
+    Tiff orf_big(true, 0x4F52);
+    orf_big.Add(ImageSize(3648, 2736));
     Tiff pef(true);
     pef.Add(ImageSize(6000, 4000), pef.Next() + 2 + 3 * 12 + 4);
     pef.Add(ImageSize(160, 120, 1));
@@ -176,13 +239,17 @@ TEST(SizeReader, CameraRawOnTiffTakesTheFinishedPicture) {
     rw2_sensor.Add({Short(2, 3724), Short(3, 2754)});
 
     ExpectSizes({
-        {"DNG: the default crop of the raw picture", RawWithSubImages(dng_raw), 3456, 2304},
-        {"DNG: the default scale, rounded half up", RawWithSubImages(halved, true), 1505, 2000},
-        {"DNG: without a crop, the raw picture", RawWithSubImages(no_crop), 3516, 2328},
+        {"DNG: the default crop of the raw picture", RawWithSubImages(dng_raw, true), 3456, 2304},
+        {"DNG: the default scale, rounded half up", RawWithSubImages(halved, true, true), 1505,
+         2000},
+        {"DNG: without a crop, the raw picture", RawWithSubImages(no_crop, true), 3516, 2328},
         {"NEF, ARW: the raw picture among the sub-images",
-         RawWithSubImages(ImageSize(6048, 4024), true), 6048, 4024},
+         RawWithSubImages(ImageSize(6048, 4024), false, true), 6048, 4024},
+        {"a crop counts in a DNG only", RawWithSubImages(dng_raw, false), 3516, 2328},
         {"CR2", cr2.Bytes(), 3456, 2304},
         {"ORF", orf.Bytes(), 4032, 3024},
+        {"ORF of IIRS", orf_rs.Bytes(), 5184, 3888},
+        {"ORF of MMOR", orf_big.Bytes(), 3648, 2736},
         {"PEF", pef.Bytes(), 6000, 4000},
         {"RW2", rw2.Bytes(), 3648, 2736},
         {"RW2 without borders", rw2_sensor.Bytes(), 3724, 2754},
@@ -210,6 +277,11 @@ TEST(SizeReader, HeifTakesThePrimaryItemAndItsCleanAperture) {
         {"clean aperture", Heif("avif", aperture, 2, 1), 2400, 1800},
         {"clean aperture, rounded half up", Heif("heic", half, 2, 1), 2400, 1799},
         {"cut off after its metadata", truncated, 3000, 2000},
+        {"primary item 2", Heif("heic", extent, 1, 1, {.primary = 2}), 3000, 2000},
+        {"primary item's properties named last", Heif("heic", extent, 1, 1, {.primary_last = true}),
+         3000, 2000},
+        {"32-bit item IDs", Heif("avif", extent, 1, 1, {.ipma_version = 1}), 3000, 2000},
+        {"15-bit places", Heif("avif", aperture, 2, 1, {.wide_places = true}), 2400, 1800},
     });
 }
 
@@ -220,11 +292,15 @@ TEST(SizeReader, Cr3TakesExifDimensionsElseTheFirstTrack) {
     const std::uint8_t id[] = {0x85, 0xC0, 0xB6, 0x87, 0x82, 0x0F, 0x11, 0xE0,
                                0x81, 0x11, 0xF4, 0xCE, 0x46, 0x2B, 0x6A, 0x48};
     std::copy(std::begin(id), std::end(id), canon.begin());
+    File canon_without_exif = canon;
     Append(canon, Boxes({Box("CNCV", Text("CanonCR3_001/00.09.00/00.00.00")),
                          Box("CMT1", Zeros(16)), Box("CMT2", exif.Bytes())}));
+    Append(canon_without_exif,
+           Boxes({Box("CNCV", Text("CanonCR3_001/00.09.00/00.00.00")), Box("CMT1", Zeros(16))}));
+    // The track's picture is the sensor's; EXIF gives it as it is shown.
     File entry = Zeros(24);
-    Big16(entry, 6000);
-    Big16(entry, 4000);
+    Big16(entry, 6024);
+    Big16(entry, 4020);
     Append(entry, Zeros(50));
     File descriptions = Zeros(4);
     Big32(descriptions, 1);
@@ -234,51 +310,66 @@ TEST(SizeReader, Cr3TakesExifDimensionsElseTheFirstTrack) {
     const File with_exif = Boxes(
         {FileType("crx ", {"crx ", "isom"}), Box("moov", Boxes({Box("uuid", canon), track}))});
     const File without_exif = Boxes({FileType("crx ", {"crx ", "isom"}), Box("moov", track)});
+    const File without_cmt2 = Boxes({FileType("crx ", {"crx ", "isom"}),
+                                     Box("moov", Boxes({Box("uuid", canon_without_exif), track}))});
     ExpectSizes({
         {"CR3 with EXIF", with_exif, 6000, 4000},
-        {"CR3's first track", without_exif, 6000, 4000},
+        {"CR3's first track", without_exif, 6024, 4020},
+        {"CR3's metadata without EXIF", without_cmt2, 6024, 4020},
     });
+    File no_entry = Zeros(4);
+    Big32(no_entry, 1);
+    const File empty_descriptions = Boxes(
+        {FileType("crx ", {"crx ", "isom"}),
+         Box("moov", Box("trak", Box("mdia", Box("minf", Box("stbl", Box("stsd", no_entry))))))});
+    // EXIF whose directory runs on past its box, into the track's.
+    File exif_cut = canon_without_exif;
+    File cut_tiff = exif.Bytes();
+    cut_tiff.resize(cut_tiff.size() - 8);
+    Append(exif_cut, Box("CMT2", cut_tiff));
+    const File exif_past_its_box = Boxes(
+        {FileType("crx ", {"crx ", "isom"}), Box("moov", Boxes({Box("uuid", exif_cut), track}))});
+    ExpectRefusals({{"CR3 of EXIF past its box", exif_past_its_box, kNotAPhoto, "cut off"}});
+    ExpectRefusals({{"CR3 of a sample description without an entry", empty_descriptions, kNotAPhoto,
+                     "without an entry"}});
 }
 
 TEST(SizeReader, JpegXlReadsTheSizeHeaderBareOrInItsContainer) {
+    File with_long_box = Box("JXL ", File{0x0D, 0x0A, 0x87, 0x0A});
+    Big32(with_long_box, 1);
+    Append(with_long_box, "jxll");
+    Big64(with_long_box, 16 + 1);
+    with_long_box.push_back(5);
+    Append(with_long_box, Box("jxlc", JxlCodestream(6000, 4000)));
     ExpectSizes({
         {"codestream", JxlCodestream(3000, 2000), 3000, 2000},
+        {"sides of 9 bits", JxlCodestream(512, 300, 0, 0), 512, 300},
+        {"sides of 13 bits", JxlCodestream(8192, 5000, 0, 1), 8192, 5000},
+        {"sides of 18 bits", JxlCodestream(262144, 100000, 0, 2), 262144, 100000},
         {"small size header", JxlSmallCodestream(256, 128), 256, 128},
         {"ratio 3:2", JxlCodestream(0, 2000, 4), 3000, 2000},
         {"ratio 16:9", JxlCodestream(0, 1080, 5), 1920, 1080},
         {"container", JxlContainer(JxlCodestream(4000, 3000), false), 4000, 3000},
         {"partial codestream boxes", JxlContainer(JxlCodestream(4000, 3000), true), 4000, 3000},
+        {"a box of a 64-bit length first", with_long_box, 6000, 4000},
     });
+    // A codestream box that holds the signature alone; what follows it is not its codestream.
+    File signature_alone = JxlContainer(File{0xFF, 0x0A}, false);
+    const File rest = JxlCodestream(4000, 3000);
+    signature_alone.insert(signature_alone.end(), rest.begin() + 2, rest.end());
+    ExpectRefusals({{"codestream box of 2 bytes", signature_alone, kNotAPhoto, "cut off"}});
 }
 
 TEST(SizeReader, RafAndMrwReadTheirOwnDirectories) {
     ExpectSizes({
         {"RAF: the cropped size", Raf(4352, 1444, 4256, 1424), 4256, 1424},
         {"RAF without it: the full size", Raf(6160, 4032, 0, 0), 6160, 4032},
+        {"RAF: the cropped size named first", Raf(6384, 4182, 6240, 4160, true), 6240, 4160},
         {"MRW", Mrw(3264, 2448), 3264, 2448},
     });
 }
 
 // --- What is refused -------------------------------------------------------------------------
-
-struct Refusal {
-    const char* name;
-    File file;
-    const char* message;  // with the name "Foto"
-    const char* detail;   // a part of what it says was wrong
-};
-
-void ExpectRefusals(const std::vector<Refusal>& rows) {
-    for (const Refusal& row : rows) {
-        SCOPED_TRACE(row.name);
-        const calc::EReadError error = RefusalOf(row.file);
-        EXPECT_EQ(error.message(), row.message);
-        EXPECT_NE(error.detail().find(row.detail), std::string::npos) << error.detail();
-    }
-}
-
-constexpr const char* kNotAPhoto = "'Foto' ist kein lesbares Foto";
-constexpr const char* kInvalidSize = "'Foto' hat keine gültige Bildgröße";
 
 TEST(SizeReader, RefusesWhatIsNoPhotoItCanRead) {
     File zero_length = Jpeg(300, 200);
@@ -321,10 +412,13 @@ TEST(SizeReader, RefusesSidesOutOfRange) {
         {"a side of 4294967295", Png(4294967295, 1), kInvalidSize, "4294967295"},
         {"BMP of the most negative height", Bmp(300, -2147483648LL), kInvalidSize, "2147483648"},
         {"BMP of a negative width", Bmp(-300, 200), kInvalidSize, "-300"},
-        {"more than 2^40 pixels", Png(2000000, 1000000), kInvalidSize, "2^40"},
+        {"one line more than 2^40 pixels", Png(1048576, 1048577), kInvalidSize, "2^40"},
     });
-    // The largest that is taken.
-    ExpectSizes({{"2147483647 x 512", Png(2147483647, 512), 2147483647, 512}});
+    // The largest that are taken.
+    ExpectSizes({
+        {"2147483647 x 512", Png(2147483647, 512), 2147483647, 512},
+        {"2^40 pixels", Png(1048576, 1048576), 1048576, 1048576},
+    });
 }
 
 TEST(SizeReader, RefusesLoopsAndLengthsBeyondItsContainers) {
@@ -356,6 +450,25 @@ TEST(SizeReader, RefusesLoopsAndLengthsBeyondItsContainers) {
         {"clean aperture divided by 0", by_zero, kNotAPhoto, "divided by 0"},
         {"clean aperture larger than the picture", larger, kNotAPhoto, "larger than"},
     });
+}
+
+TEST(SizeReader, ManyBoxesAtHandAreReadOnAFlatStack) {
+    // 900 boxes before the ones that matter, fetched a few kilobytes at a time: most of them
+    // are read without waiting for bytes. Each must not cost a frame of stack (WebAssembly's
+    // is 64 KiB).
+    File file = Heif("heic", Boxes({Ispe(4000, 3000)}), 1, 0);
+    const std::size_t meta = std::string(file.begin(), file.end()).find("meta") - 4;
+    File free_boxes;
+    for (int box = 0; box < 900; ++box) {
+        Append(free_boxes, Box("free", {}));
+    }
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(meta + 12), free_boxes.begin(),
+                free_boxes.end());
+    const std::uint32_t meta_length = (std::uint32_t{file[meta + 2]} << 8 | file[meta + 3]) +
+                                      static_cast<std::uint32_t>(free_boxes.size());
+    file[meta + 2] = static_cast<std::uint8_t>(meta_length >> 8);
+    file[meta + 3] = static_cast<std::uint8_t>(meta_length);
+    ExpectSizes({{"900 free boxes in the metadata", file, 4000, 3000}});
 }
 
 TEST(SizeReader, ReadsNoMoreThanItsBudget) {
@@ -392,15 +505,18 @@ TEST(SizeReader, AFileOfFourGibibytesCostsWhatItsHeaderDoes) {
 
 TEST(SizeReader, AFileThatBecomesShorterWhileItIsReadIsRefused) {
     const File file = Jpeg(3000, 2000, Segment(0xE1, Zeros(100)));
-    SizeReader reader(file.size(), "Foto");
-    while (const auto range = reader.Wanted()) {
-        // Only the first 20 bytes are there any more.
-        const std::uint64_t end = std::min<std::uint64_t>(range->offset + range->length, 20);
-        reader.Give(std::vector<std::uint8_t>(
-            file.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(range->offset, 20)),
-            file.begin() + static_cast<std::ptrdiff_t>(end)));
+    // Cut in the first segment, and in the frame header after it.
+    for (const std::uint64_t left : {20u, 110u}) {
+        SCOPED_TRACE(left);
+        SizeReader reader(file.size(), "Foto");
+        while (const auto range = reader.Wanted()) {
+            const std::uint64_t end = std::min(range->offset + range->length, left);
+            reader.Give(std::vector<std::uint8_t>(
+                file.begin() + static_cast<std::ptrdiff_t>(std::min(range->offset, left)),
+                file.begin() + static_cast<std::ptrdiff_t>(end)));
+        }
+        EXPECT_THROW(reader.Result(), calc::EReadError);
     }
-    EXPECT_THROW(reader.Result(), calc::EReadError);
 }
 
 TEST(SizeOfBitmapInfo, ReadsTheHeaderOfABareBitmap) {
