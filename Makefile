@@ -49,7 +49,7 @@ endef
 # names.
 define configure_build_test
 	$(call configure_build,$(1))
-	TARVIMO_PHOTOS=$$(scripts/setup/photo-material) ctest --preset $(1) -j $(JOBS)
+	photos=$$(scripts/setup/photo-material) && TARVIMO_PHOTOS=$$photos ctest --preset $(1) -j $(JOBS)
 endef
 
 bench: ## benchmark figures: the calculations, start-up time and memory on X11 and Wayland
@@ -65,7 +65,7 @@ fuzz: ## each fuzz target for a minute (FUZZ_SECONDS= to change)
 	@scripts/setup/install-deps fuzz photos
 	cmake --preset fuzz -DTARVIMO_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build --preset fuzz -j $(JOBS)
-	TARVIMO_PHOTOS=$$(scripts/setup/photo-material) \
+	photos=$$(scripts/setup/photo-material) && TARVIMO_PHOTOS=$$photos \
 	    ctest --preset fuzz --verbose --output-log build/fuzz/fuzz-run.log >/dev/null \
 	    || { tail -n 40 build/fuzz/fuzz-run.log; exit 1; }
 	grep -E 'Test +#|stat::number_of_executed_units|tests passed' build/fuzz/fuzz-run.log
@@ -116,7 +116,8 @@ test-run-debian-next: ## make run in a fresh Debian unstable root until the wind
 # The calculation tests built for aarch64, s390x and i686 and run under qemu-user.
 test-cpus: ## the calculation tests built for aarch64, s390x and i686, run under qemu-user
 	@scripts/setup/install-deps cpus photos
-	JOBS=$(JOBS) TARVIMO_PHOTOS=$$(scripts/setup/photo-material) scripts/check/test-cpus
+	photos=$$(scripts/setup/photo-material) && JOBS=$(JOBS) TARVIMO_PHOTOS=$$photos \
+	    scripts/check/test-cpus
 
 .PHONY: package package-test windows test-windows bench-windows
 
@@ -214,8 +215,8 @@ walk-web: ## a long random walk through the page in the three engines (STEPS=, S
 bench-photo: ## the time and the bytes of reading each photo of the material, on the desktop and in the page
 	@scripts/setup/install-deps bench photos roots
 	$(call configure_build,bench)
-	TARVIMO_PHOTOS=$$(scripts/setup/photo-material) ./build/bench/bench/photo_bench tests/photo \
-	    build/bench-photo-desktop.tsv
+	photos=$$(scripts/setup/photo-material) && TARVIMO_PHOTOS=$$photos \
+	    ./build/bench/bench/photo_bench tests/photo build/bench-photo-desktop.tsv
 	$(call in_root_with_photos,web) sh -c 'scripts/make/web && bench/web/bench-web photos'
 
 # The page's weight, start-up time and Lighthouse's scores, in the web root (prints figures).
