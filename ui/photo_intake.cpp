@@ -5,7 +5,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -32,14 +34,37 @@ bool IsText(const QMimeData& data) {
     return false;
 }
 
-// An encoded picture's type (image/png, image/jpeg, ...), where the data offers one.
+// An encoded picture's type, where the data offers one: of the types the reader reads, the
+// first; else any picture's (which the reader may refuse, as it refuses a drawing's).
 std::optional<QString> ImageType(const QMimeData& data) {
-    for (const QString& format : data.formats()) {
+    static const QStringList kRead = {QStringLiteral("image/png"),  QStringLiteral("image/jpeg"),
+                                      QStringLiteral("image/webp"), QStringLiteral("image/avif"),
+                                      QStringLiteral("image/heic"), QStringLiteral("image/heif"),
+                                      QStringLiteral("image/jxl"),  QStringLiteral("image/gif"),
+                                      QStringLiteral("image/tiff"), QStringLiteral("image/bmp")};
+    const QStringList formats = data.formats();
+    for (const QString& type : kRead) {
+        if (formats.contains(type)) {
+            return type;
+        }
+    }
+    for (const QString& format : formats) {
         if (format.startsWith(u"image/")) {
             return format;
         }
     }
     return std::nullopt;
+}
+
+// A control that takes text as the user types it.
+bool IsTextField(const QObject* control) {
+    const auto* widget = qobject_cast<const QWidget*>(control);
+    if (widget != nullptr &&
+        qobject_cast<const QPlainTextEdit*>(widget->parentWidget()) != nullptr) {
+        return true;  // the list's viewport, which takes its drops
+    }
+    return qobject_cast<const QLineEdit*>(control) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(control) != nullptr;
 }
 
 std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
@@ -62,7 +87,7 @@ void PhotoIntake::SetFileReader(FileReader reader) {
     CurrentFileReader() = reader ? std::move(reader) : platform::ReadPhotoFile;
 }
 
-Handover WhatIsHandedOver(const QMimeData& data) {
+Handover WhatIsHandedOver(const QMimeData& data, bool onto_field, bool with_bytes) {
     Handover handover;
     const QList<QUrl> addresses = data.urls();
     for (const QUrl& address : addresses) {
@@ -72,9 +97,12 @@ Handover WhatIsHandedOver(const QMimeData& data) {
             return handover;
         }
     }
-    if (const std::optional<QString> type = ImageType(data)) {
+    const std::optional<QString> type = ImageType(data);
+    if (type && !(onto_field && IsText(data))) {
         handover.kind = Handover::Kind::ImageData;
-        handover.bytes = data.data(*type);
+        if (with_bytes) {
+            handover.bytes = data.data(*type);
+        }
     } else if (IsText(data)) {
         handover.kind = Handover::Kind::Text;
     } else if (!addresses.isEmpty()) {
@@ -100,25 +128,28 @@ bool PhotoIntake::TakesInput() const {
     return QApplication::activeModalWidget() == nullptr;
 }
 
-bool PhotoIntake::eventFilter(QObject* /*watched*/, QEvent* event) {
+bool PhotoIntake::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            Handover handover = WhatIsHandedOver(*drop->mimeData());
+            // A picture's bytes are taken only when it is dropped, never while it is dragged.
+            const bool dropped = event->type() == QEvent::Drop;
+            Handover handover = WhatIsHandedOver(*drop->mimeData(), IsTextField(watched), dropped);
             const bool photo =
                 handover.kind != Handover::Kind::Nothing && handover.kind != Handover::Kind::Text;
-            if (!photo || !TakesInput()) {
-                // Text goes where it always went; nothing else is taken.
-                if (!photo) {
-                    return false;
-                }
+            if (!photo) {
+                return false;  // text goes where it always went
+            }
+            // A copy, never a move: the program it comes from keeps its file.
+            if (!TakesInput() || !(drop->possibleActions() & Qt::CopyAction)) {
                 drop->ignore();
                 return true;
             }
-            drop->acceptProposedAction();
-            if (event->type() == QEvent::Drop) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            if (dropped) {
                 TakeLater(std::move(handover));
             }
             return true;
@@ -133,7 +164,8 @@ bool PhotoIntake::eventFilter(QObject* /*watched*/, QEvent* event) {
 
 bool PhotoIntake::Paste() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    Handover handover = data != nullptr ? WhatIsHandedOver(*data) : Handover{};
+    const bool onto_field = IsTextField(QApplication::focusWidget());
+    Handover handover = data != nullptr ? WhatIsHandedOver(*data, onto_field) : Handover{};
     if (handover.kind == Handover::Kind::Nothing || handover.kind == Handover::Kind::Text) {
         if (const auto header = platform::ClipboardBitmapHeader();
             header && handover.kind == Handover::Kind::Nothing) {
@@ -196,6 +228,9 @@ void PhotoIntake::LookForAnswer() {
     if (!reading_) {
         answer_timer_->stop();
         return;
+    }
+    if (!TakesInput()) {
+        return;  // taken once the modal box has closed
     }
     const bool answered =
         reading_->size.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

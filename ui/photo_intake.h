@@ -22,7 +22,9 @@ namespace ui {
 // What a drop or a paste hands over, in the order in which it counts: a file (the first of
 // the local ones), else encoded image data, else a bare bitmap's header; text is left to the
 // fields as it always was; an address that is no local file, where nothing else is there, is
-// refused.
+// refused. On a text field, text counts before image data: a spreadsheet's copied cells come
+// with a picture of themselves beside their text, and a user pasting them into a field means
+// the text.
 struct Handover {
     enum class Kind { Nothing, File, ImageData, Bitmap, Text, Address };
     Kind kind = Kind::Nothing;
@@ -30,7 +32,9 @@ struct Handover {
     QByteArray bytes;           // ImageData, Bitmap
     QString address;            // Address: the first of them
 };
-Handover WhatIsHandedOver(const QMimeData& data);
+// `onto_field`: on a text field. Without `with_bytes`, a picture's kind alone (while it is
+// dragged, before it is dropped).
+Handover WhatIsHandedOver(const QMimeData& data, bool onto_field, bool with_bytes = true);
 
 // Takes the photos a user hands a window: files and image data dropped anywhere on it or
 // pasted into it (Strg+V), and the file named on the command line. A photo's size goes to

@@ -138,6 +138,9 @@ private slots:
     void theFirstOfSeveralFilesIsRead();
     void pasteTakesFilesThenImageDataAndLeavesText();
     void textIsDroppedAndPastedAsBefore();
+    void onAFieldTextCountsBeforeAPicture();
+    void aDropIsACopyNeverAMove();
+    void anAnswerIsTakenOnceTheErrorBoxHasClosed();
     void everyRefusalReachesTheErrorBox_data();
     void everyRefusalReachesTheErrorBox();
     void aFileWithoutAnswerIsRefusedAndTheWindowGoesOn();
@@ -227,8 +230,9 @@ void PhotoIntakeTest::onlyThePixelFieldAndTheFormatChange() {
     QTest::mouseClick(Form2->Button1, Qt::LeftButton);
     const QString list = Form2->Memo1->toPlainText();
     Form2->Edit2->setFocus(Qt::OtherFocusReason);
-    QVERIFY(Drop(Form2->Edit3, *Files({Material() + QStringLiteral("/made/picture.heic")})));
-    QVERIFY(Taken(QStringLiteral("4000")));
+    QVERIFY(Drop(Form2->Edit3,
+                 *Files({Material() + QStringLiteral("/exiv2/test/data/IMG_3578.heic")})));
+    QVERIFY(Taken(QStringLiteral("4032")));
     QVERIFY(Form2->RadioButton11->isChecked());
     // Nothing is computed, and nothing else moves: the focus stays where it was.
     QCOMPARE(Form2->Label7->text(), QStringLiteral("noch nicht berechnet"));
@@ -278,6 +282,79 @@ void PhotoIntakeTest::textIsDroppedAndPastedAsBefore() {
     Drop(Form2, *text);
     QCOMPARE(Form2->Edit3->text(), QString());
     QCOMPARE(errors_->shown.size(), 0u);
+}
+
+void PhotoIntakeTest::onAFieldTextCountsBeforeAPicture() {
+    // A spreadsheet's copied cell: its text, and a picture of it.
+    const auto cell = [] {
+        auto data = Image(QStringLiteral("image/png"), PngHeader(64, 20));
+        data->setText(QStringLiteral("300"));
+        return data;
+    };
+    Paste(Form2->Edit2, cell());
+    QCOMPARE(Form2->Edit2->text(), QStringLiteral("300"));
+    QTest::qWait(50);
+    QCOMPARE(Form2->Edit3->text(), QString());
+    // Elsewhere the picture counts.
+    Paste(Form2->Button2, cell());
+    QVERIFY(Taken(QStringLiteral("64")));
+    QCOMPARE(errors_->shown.size(), 0u);
+}
+
+void PhotoIntakeTest::aDropIsACopyNeverAMove() {
+    const auto data = Files({Material() + QStringLiteral("/made/lossy.webp")});
+    const QPoint at = Form2->rect().center();
+    // Proposed as a move (the user holds Shift): taken as a copy.
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                          Qt::ShiftModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(Form2, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDropEvent moved(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                     Qt::ShiftModifier);
+    moved.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(Form2, &moved);
+    QCOMPARE(moved.dropAction(), Qt::CopyAction);
+    QVERIFY(Taken(QStringLiteral("3000")));
+    // Offered as a move alone: not taken, so that nothing is moved.
+    Form2->Edit3->clear();
+    QDragEnterEvent only_move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form2, &only_move);
+    QVERIFY(!only_move.isAccepted());
+    QDropEvent dropped(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form2, &dropped);
+    QTest::qWait(50);
+    QCOMPARE(Form2->Edit3->text(), QString());
+}
+
+void PhotoIntakeTest::anAnswerIsTakenOnceTheErrorBoxHasClosed() {
+    auto slow = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = slow->get_future().share();
+    ui::PhotoIntake::SetFileReader([released](const ui::platform::NativePath&, std::string_view) {
+        released.wait();
+        return photo::PixelSize{6000, 4000};
+    });
+    QVERIFY(Drop(Form2, *Files({folder_.path() + QStringLiteral("/langsam.jpg")})));
+    // The real box opens while the file is read, and the file answers while it is open.
+    ui::TApplication::SetErrorBox({});
+    QString while_open = QStringLiteral("not looked at");
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        const OpenErrorBox box = ReadOpenErrorBox();
+        if (box.ok == nullptr || while_open != QStringLiteral("not looked at")) {
+            return;
+        }
+        slow->set_value();
+        QTest::qWait(100);
+        while_open = Form2->Edit3->text();
+        box.ok->click();
+    });
+    watch.start();
+    ui::Application()->HandleError(QStringLiteral("kaputt"), Form2);
+    QCOMPARE(while_open, QString());
+    QVERIFY(Taken(QStringLiteral("6000")));
 }
 
 void PhotoIntakeTest::everyRefusalReachesTheErrorBox_data() {

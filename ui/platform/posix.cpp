@@ -161,23 +161,35 @@ std::string FileName(const NativePath& path) {
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-photo::PixelSize ReadPhotoFile(const NativePath& path, std::string_view shown_name) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        const int error = errno;
-        photo::Refuse(RefusalOfOpening(error), shown_name, SystemError(error));
-    }
-    const OpenFile file(descriptor);
-    struct stat status = {};
-    if (::fstat(file.Descriptor(), &status) != 0) {
-        photo::Refuse(photo::Refusal::Unreadable, shown_name, SystemError(errno));
-    }
+// A folder or anything but a regular file is refused.
+void RefuseAllButRegularFiles(const struct stat& status, std::string_view shown_name) {
     if (S_ISDIR(status.st_mode)) {
         photo::Refuse(photo::Refusal::Folder, shown_name);
     }
     if (!S_ISREG(status.st_mode)) {
         photo::Refuse(photo::Refusal::NotAFile, shown_name);
     }
+}
+
+photo::PixelSize ReadPhotoFile(const NativePath& path, std::string_view shown_name) {
+    // What the path names is looked at before it is opened, so that no device is opened (a
+    // tape rewinds, a line hangs up when it is closed); what was opened is looked at again.
+    struct stat status = {};
+    if (::stat(path.c_str(), &status) != 0) {
+        const int error = errno;
+        photo::Refuse(RefusalOfOpening(error), shown_name, SystemError(error));
+    }
+    RefuseAllButRegularFiles(status, shown_name);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        const int error = errno;
+        photo::Refuse(RefusalOfOpening(error), shown_name, SystemError(error));
+    }
+    const OpenFile file(descriptor);
+    if (::fstat(file.Descriptor(), &status) != 0) {
+        photo::Refuse(photo::Refusal::Unreadable, shown_name, SystemError(errno));
+    }
+    RefuseAllButRegularFiles(status, shown_name);
     return photo::ReadSize(static_cast<std::uint64_t>(status.st_size), shown_name,
                            [&](std::uint64_t offset, std::span<std::uint8_t> bytes) {
                                return ReadAt(file.Descriptor(), offset, bytes, shown_name);

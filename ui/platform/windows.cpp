@@ -140,8 +140,13 @@ std::optional<NativePath> LocalFile(const QUrl& address) {
     if (!address.isLocalFile()) {
         return std::nullopt;
     }
-    // A share's file comes as file://server/share/..., and is reached by its UNC path.
-    return QUrl(address).toLocalFile().replace(u'/', u'\\').toStdWString();
+    // A share's file comes as file://server/share/..., and is reached by its UNC path; this
+    // computer's own name, localhost, names no share.
+    QUrl file = address;
+    if (file.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) {
+        file.setHost({});
+    }
+    return file.toLocalFile().replace(u'/', u'\\').toStdWString();
 }
 
 std::string FileName(const NativePath& path) {
@@ -150,10 +155,32 @@ std::string FileName(const NativePath& path) {
     return QString::fromStdWString(name).toStdString();
 }
 
+// The path made whole (relative to the current folder, "." and ".." resolved), as the system
+// reaches it at any length: past 260 characters only with the prefix \\?\, UNC paths as
+// \\?\UNC\. A path of the device namespace stays as it is.
+NativePath AtAnyLength(const NativePath& path) {
+    if (path.rfind(L"\\\\?\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0) {
+        return path;
+    }
+    std::wstring full(::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+    if (full.empty() || ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()),
+                                           full.data(), nullptr) == 0) {
+        return path;
+    }
+    full.resize(full.find(L'\0'));
+    if (full.rfind(L"\\\\.\\", 0) == 0) {
+        return full;  // a device's own name, such as NUL
+    }
+    if (full.rfind(L"\\\\", 0) == 0) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return L"\\\\?\\" + full;
+}
+
 photo::PixelSize ReadPhotoFile(const NativePath& path, std::string_view shown_name) {
     // Opened for reading only, folders too (to tell them), sharing every access, so that a
     // file that another program has open can still be read.
-    const Handle file(::CreateFileW(path.c_str(), GENERIC_READ,
+    const Handle file(::CreateFileW(AtAnyLength(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (file.Get() == INVALID_HANDLE_VALUE) {
