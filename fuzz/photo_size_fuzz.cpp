@@ -1,8 +1,8 @@
 // The photo size reader on arbitrary files, fed a byte range at a time as the faces feed it:
 // no crash, no error but a refusal (EReadError), every range asked for within the file and
 // within the budget of bytes, and any size it gives a valid one. The input is the file; a
-// first byte of 0xFF makes it the start of a file of 4 GiB whose rest is zeros, so that the
-// offsets past the end of small inputs are reached too.
+// first byte of 0xFF and an odd length make it the start of a file of 4 GiB whose rest is
+// zeros, so that the offsets past the end of small inputs are reached too.
 
 #include <cstdint>
 #include <cstdlib>

@@ -82,7 +82,10 @@ TEST_F(Material, EveryPhotoGivesItsSizeAndFormat) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row[0]);
         const Read read = ReadFile(MaterialFolder() + "/" + row[0]);
-        ASSERT_EQ(read.refusal, "");
+        EXPECT_EQ(read.refusal, "");
+        if (!read.refusal.empty()) {
+            continue;  // the rest of the files are still looked at
+        }
         const handlers::TakenPhoto taken = handlers::TakePhoto(read.size);
         EXPECT_EQ(taken.pixels, row[1]);
         EXPECT_EQ(std::to_string(std::min(read.size.width, read.size.height)), row[2]);

@@ -305,10 +305,11 @@ def paste_photos(window, probe):
     """Photos pasted with Ctrl+V: files copied in Explorer (a file list), then a bitmap that a
     program copied; each fills the pixel field with its longer side."""
     session = window.session
-    session.probe(probe, "files", photo(session, "Quer.png", 3000, 2000))
+    # drive() left 3000 in the pixel field: the photo's longer side is another.
+    session.probe(probe, "files", photo(session, "Quer.png", 4500, 3000))
     window.click("Edit2")
     window.keys("ctrl+v")
-    wait_for("the pasted file's longer side", lambda: window.copy_from("Edit3") == "3000")
+    wait_for("the pasted file's longer side", lambda: window.copy_from("Edit3") == "4500")
     # The field that had the focus took no text of it (drive() left 300 there).
     check_equal("the DPI field after the paste", window.copy_from("Edit2"), "300")
     session.probe(probe, "bitmap", "480", "640")
