@@ -33,7 +33,9 @@ let calculations = null;
 // it was.
 let focusBeforeError = null;
 function showError(text) {
-  focusBeforeError = document.activeElement;
+  if (!view.errorBox.open) {
+    focusBeforeError = document.activeElement;
+  }
   view.errorText.textContent = text;
   view.errorText.scrollTop = 0;
   view.errorBox.showModal();
@@ -382,21 +384,26 @@ function addresses(data) {
 // What a drop or a paste hands over, in the order in which it counts: files (the first is
 // read; a folder is refused), else image data (a pasted picture, which has no name of its
 // own), else text, which the fields take as always, else an address that is no file of the
-// page's to read, which is refused.
-function handedOver(data, pasted) {
+// page's to read, which is refused. On a field, text counts before a picture: a spreadsheet's
+// cells come with a picture of themselves beside their text.
+function handedOver(data, pasted, ontoField) {
   const item = [...(data?.items ?? [])].find((candidate) => candidate.kind === "file");
   const listed = data ? addresses(data) : [];
+  const text = data?.types.includes("text/plain");
+  const file = item?.getAsFile();
+  const listsFiles = listed.some((address) => address.startsWith("file:"));
+  if (item && pasted && ontoField && text && !listsFiles && file?.type.startsWith("image/")) {
+    return { kind: "text" };
+  }
   if (item) {
-    const file = item.getAsFile();
     const entry = item.webkitGetAsEntry?.();
     if (entry?.isDirectory) {
       return { kind: "Folder", name: entry.name };
     }
-    const picture = pasted && file?.type.startsWith("image/") &&
-      !listed.some((address) => address.startsWith("file:"));
+    const picture = pasted && file?.type.startsWith("image/") && !listsFiles;
     return file ? { kind: picture ? "image" : "file", file } : { kind: "nothing" };
   }
-  if (data?.types.includes("text/plain")) {
+  if (text) {
     return { kind: "text" };
   }
   if (listed.length > 0) {
@@ -412,8 +419,12 @@ function carriesPhoto(data) {
   return types.includes("Files") || (types.includes("text/uri-list") && !types.includes("text/plain"));
 }
 
-function takesPhotos(target) {
-  return view.Form2.contains(target) && !view.errorBox.open && !view.Form2.hidden;
+// On the main window; a paste with the focus nowhere (on the page's body) goes to the window
+// in front, a drop beside the windows nowhere.
+function takesPhotos(target, pasted = false) {
+  const onMain = view.Form2.contains(target) ||
+    (pasted && target === document.body && view.Form2.classList.contains("front"));
+  return onMain && !view.errorBox.open && !view.Form2.hidden;
 }
 
 function isField(target) {
@@ -427,6 +438,7 @@ async function takeHandover(handover) {
     if (handover.kind === "file" || handover.kind === "image") {
       TakePhoto(await reader.read(handover.file, { pasted: handover.kind === "image" }));
     } else {
+      reader.stop();  // what is still being read is replaced by this
       throw reader.refusal(module.Refusal[handover.kind], handover.name);
     }
   } catch (error) {
@@ -452,7 +464,7 @@ document.addEventListener("dragover", (event) => {
   event.dataTransfer.dropEffect = photo && takesPhotos(event.target) ? "copy" : "none";
 });
 document.addEventListener("drop", (event) => {
-  const handover = handedOver(event.dataTransfer, false);
+  const handover = handedOver(event.dataTransfer, false, isField(event.target));
   if (handover.kind === "text" && isField(event.target)) {
     return;
   }
@@ -462,8 +474,8 @@ document.addEventListener("drop", (event) => {
   }
 });
 document.addEventListener("paste", (event) => {
-  const handover = handedOver(event.clipboardData, true);
-  if (handover.kind === "text" || handover.kind === "nothing" || !takesPhotos(event.target)) {
+  const handover = handedOver(event.clipboardData, true, isField(event.target));
+  if (handover.kind === "text" || handover.kind === "nothing" || !takesPhotos(event.target, true)) {
     return;
   }
   event.preventDefault();

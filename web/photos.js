@@ -46,6 +46,11 @@ class Photos {
     this.#module = module;
   }
 
+  // Ends the read in progress, if any: it ends as replaced, and what it reads is not taken.
+  stop() {
+    this.#reading += 1;
+  }
+
   // The error box's text for a refusal that the page finds itself, of a file's name or an
   // address.
   refusal(kind, name) {
@@ -63,7 +68,11 @@ class Photos {
     let timer;
     const late = new Promise((_, reject) => {
       timer = setTimeout(() => {
-        this.#reading += 1;  // what the file answers later is not taken
+        if (reading !== this.#reading) {
+          reject(new PhotoError("", { replaced: true }));
+          return;
+        }
+        this.stop();  // what the file answers later is not taken
         reject(this.refusal(Refusal.Unreadable, name));
       }, ANSWER_TIME);
     });

@@ -120,6 +120,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             self.close_connection = True
 
+    def handle_expect_100(self):
+        # A POST is refused before its body is sent.
+        if self.command == "POST":
+            self.do_POST()
+            return False
+        return super().handle_expect_100()
+
     def do_POST(self):
         self.close_connection = True
         self.send_response(405)

@@ -59,26 +59,33 @@ self.addEventListener("activate", (event) => {
 
 // A photo shared with the installed page (the manifest's share target) comes as a form posted
 // to ./teilen. It stays on the device: taken in here, kept until the page it leads to asks for
-// it ("geteilt?"), at most a minute, then handed to that page.
+// it ("geteilt?"), at most a minute, then handed to that page. A later share replaces it.
 const SHARE = new URL("teilen", self.registration.scope).href;
-let sharedPhoto = null;
-let handOver = null;
+let shared = null;  // { photo: a promise of the shared file, handedOver: ends the keeping }
 
-async function takeInSharedPhoto(request) {
-  const form = await request.formData();
-  sharedPhoto = form.get("foto");
-  await new Promise((resolve) => {
-    handOver = resolve;
+function takeInSharedPhoto(request) {
+  let handedOver;
+  const kept = new Promise((resolve) => {
+    handedOver = resolve;
     setTimeout(resolve, 60000);
   });
-  sharedPhoto = null;
+  const share = { photo: request.formData().then((form) => form.get("foto")), handedOver };
+  shared = share;
+  return kept.then(() => {
+    if (shared === share) shared = null;
+  });
 }
 
 self.addEventListener("message", (event) => {
-  if (event.data === "geteilt?" && sharedPhoto instanceof Blob) {
-    event.source.postMessage({ geteilt: sharedPhoto });
-    handOver?.();
+  if (event.data !== "geteilt?" || !shared) {
+    return;
   }
+  const share = shared;
+  event.waitUntil(share.photo.then((photo) => {
+    if (photo instanceof Blob) {
+      event.source.postMessage({ geteilt: photo });
+    }
+  }).catch(() => {}).finally(share.handedOver));
 });
 
 self.addEventListener("fetch", (event) => {

@@ -81,7 +81,8 @@ async function dropEachFile(target, before) {
 }
 
 // An event of handing over `what` ("files": the chosen files; "picture": an image without a
-// name; "text", "address") at the control `target` ("body" for the page outside the windows):
+// name; "text", "address"; "cells": a picture with text beside it, as copied cells come) at
+// the control `target` ("body" for the page outside the windows):
 // whether the page kept the browser's own handling from it.
 function handOver(kind, what, target, text) {
   const $ = (id) => document.getElementById(id);
@@ -91,6 +92,9 @@ function handOver(kind, what, target, text) {
   } else if (what === "picture") {
     data.items.add(new File([$("TestFiles").files[0]], "image.png", { type: "image/png" }));
   } else if (what === "text") {
+    data.setData("text/plain", text);
+  } else if (what === "cells") {
+    data.items.add(new File([$("TestFiles").files[0]], "image.png", { type: "image/png" }));
     data.setData("text/plain", text);
   } else if (what === "address") {
     data.setData("text/uri-list", text);
@@ -179,7 +183,8 @@ for (const engine of TESTED_ENGINES) {
         assert.equal(await driver.js(handOver, "drop", "files", target), true, target);
         await ready(driver, (s) => s.edit3 === "4000", `taken on ${target}`);
       }
-      const after = await driver.js(shown);
+      // Announced in the next frame, so that the same text is announced again.
+      const after = await ready(driver, (s) => s.announced !== "", "the announcement");
       assert.deepEqual([after.format, after.edit2, after.announced], ["4:3", "", "Pixelzahl 4000 übernommen"]);
       // Outside the main window the browser opens nothing, and nothing is taken.
       await driver.js(() => { document.getElementById("Edit3").value = ""; });
@@ -188,7 +193,7 @@ for (const engine of TESTED_ENGINES) {
       assert.equal(await driver.js(handOver, "drop", "files", "Form1-Button1"), true);
       assert.equal(await driver.js(handOver, "drop", "address", "body", "https://example.org/"), true);
       await new Promise((resolve) => setTimeout(resolve, 300));
-      assert.equal((await driver.js(shown)).edit3, "");
+      assert.deepEqual([(await driver.js(shown)).edit3, (await driver.js(shown)).error], ["", null]);
       // Text dropped on a field is the field's to take, as it always was.
       assert.equal(await driver.js(handOver, "dragover", "text", "Edit2", "300"), false);
       assert.equal(await driver.js(handOver, "drop", "text", "Edit2", "300"), false);
@@ -214,7 +219,19 @@ for (const engine of TESTED_ENGINES) {
       await driver.js(() => { document.getElementById("Edit3").value = ""; });
       assert.equal(await driver.js(handOver, "paste", "picture", "Button2"), true);
       await ready(driver, (s) => s.edit3 === "3000", "the pasted picture");
+      // With the focus nowhere, a paste goes to the main window in front.
+      await driver.js(() => { document.getElementById("Edit3").value = ""; document.activeElement?.blur(); });
+      assert.equal(await driver.js(handOver, "paste", "files", "body"), true);
+      await ready(driver, (s) => s.edit3 === "3000", "the file pasted with the focus nowhere");
       assert.equal(await driver.js(handOver, "paste", "text", "Edit2", "6000"), false);
+      // Cells of a spreadsheet, text with a picture of it: on a field the text is meant; on a
+      // button, the picture.
+      await driver.js(() => { document.getElementById("Edit3").value = ""; });
+      assert.equal(await driver.js(handOver, "paste", "cells", "Edit2", "6000"), false);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.deepEqual([(await driver.js(shown)).edit3, (await driver.js(shown)).error], ["", null]);
+      assert.equal(await driver.js(handOver, "paste", "cells", "Button2", "6000"), true);
+      await ready(driver, (s) => s.edit3 === "3000", "the picture of the cells");
     });
 
     test("each refusal in the error box, the fields unchanged", async () => {
@@ -249,22 +266,26 @@ for (const engine of TESTED_ENGINES) {
         }
         assert.equal(after.edit3, "3000");
         console.log(`# ${engine}: ${after.error}`);
-        // Nothing is taken while the box is open.
+        // Nothing is taken while the box is open, nor once it has closed.
         if (what === "address") {
+          await withFiles(driver, [photoFile("Danach.png", 5000, 4000)]);
           await driver.js(handOver, "drop", "address", "Edit3", "https://example.org/b.jpg");
+          await driver.js(handOver, "drop", "files", "Edit3");
           await new Promise((resolve) => setTimeout(resolve, 200));
-          assert.equal((await driver.js(shown)).error, message);
+          assert.deepEqual([(await driver.js(shown)).error, (await driver.js(shown)).edit3], [message, "3000"]);
         }
         await driver.js(closeErrorBox);
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        assert.deepEqual([(await driver.js(shown)).error, (await driver.js(shown)).edit3], [null, "3000"]);
       }
     });
 
     test("a Blob of several gibibytes is read by its start", async () => {
       await driver.open(server.url);
-      await withFiles(driver, [path.join(MATERIAL, "made/picture.heic")]);
+      await withFiles(driver, [path.join(MATERIAL, "exiv2/test/data/IMG_3578.heic")]);
       const started = Date.now();
       assert.ok(await driver.js(dropLargeBlob, 3) > 3 * 1024 ** 3);
-      await ready(driver, (s) => s.edit3 === "4000", "the large Blob");
+      await ready(driver, (s) => s.edit3 === "4032", "the large Blob");
       console.log(`# ${engine}: a Blob of 3 GiB read in ${Date.now() - started} ms`);
     });
 

@@ -99,7 +99,7 @@ describe("the material", () => {
   });
 
   test("a Blob of several GiB in memory, of parts, costs its header", async () => {
-    const header = fs.readFileSync(path.join(MATERIAL, "made/picture.heic")).subarray(0, 8192);
+    const header = fs.readFileSync(path.join(MATERIAL, "exiv2/test/data/IMG_3578.heic")).subarray(0, 8192);
     const mebibyte = new Blob([new Uint8Array(1024 * 1024)]);
     const blob = new Blob([header, ...Array(3 * 1024).fill(mebibyte)], { type: "image/heic" });
     assert.ok(blob.size > 3 * 1024 ** 3);
@@ -108,7 +108,7 @@ describe("the material", () => {
       size: blob.size, name: "gross.heic",
       slice: (start, end) => { read += end - start; return blob.slice(start, end); },
     });
-    assert.deepEqual([taken.pixels, taken.format], ["4000", "4:3"]);
+    assert.deepEqual([taken.pixels, taken.format], ["4032", "4:3"]);
     assert.ok(read <= 8192, `${read} bytes`);
   });
 });
@@ -144,12 +144,35 @@ describe("what the page refuses", () => {
                  "'NotReadableError.jpg' konnte nicht gelesen werden.");
   });
 
-  test("a file without an answer is refused after 5 seconds, and a later one replaces it", async () => {
-    const never = { size: 1000, name: "Freigabe.jpg", slice: () => ({ arrayBuffer: () => new Promise(() => {}) }) };
-    const started = Date.now();
-    assert.equal(await shownBy(photos.read(never)), "'Freigabe.jpg' konnte nicht gelesen werden.");
-    assert.ok(Date.now() - started >= 4900);
+  const never = (name) => ({ size: 1000, name, slice: () => ({ arrayBuffer: () => new Promise(() => {}) }) });
+  const settle = () => new Promise((resolve) => setImmediate(resolve));
 
+  test("a file without an answer is refused once 5 seconds have passed, a replaced read is not", async (context) => {
+    context.mock.timers.enable({ apis: ["setTimeout"] });
+    let settled = false;
+    const reading = shownBy(photos.read(never("Freigabe.jpg"))).finally(() => { settled = true; });
+    context.mock.timers.tick(4999);
+    await settle();
+    assert.equal(settled, false);
+    context.mock.timers.tick(1);
+    assert.equal(await reading, "'Freigabe.jpg' konnte nicht gelesen werden.");
+
+    // Two reads without an answer, the first replaced by the second: at their deadline only
+    // the second is refused; the first ends as replaced, shown nowhere.
+    const first = photos.read(never("erstes.jpg")).catch((error) => error);
+    const second = photos.read(never("zweites.jpg")).catch((error) => error);
+    context.mock.timers.tick(5000);
+    assert.deepEqual([(await first).replaced, (await first).shown], [true, ""]);
+    assert.equal((await second).shown, "'zweites.jpg' konnte nicht gelesen werden.");
+
+    // A read that the page stops (a refusal of its own replaces it) ends as replaced too.
+    const stopped = photos.read(never("gestoppt.jpg")).catch((error) => error);
+    photos.stop();
+    context.mock.timers.tick(5000);
+    assert.equal((await stopped).replaced, true);
+  });
+
+  test("a later read replaces one without an answer", async () => {
     let answer;
     const slow = { size: 1000, name: "langsam.jpg",
                    slice: () => ({ arrayBuffer: () => new Promise((resolve) => { answer = resolve; }) }) };

@@ -120,18 +120,22 @@ class ServerTest(unittest.TestCase):
 
     def test_takes_no_shared_photo(self):
         # A photo shared while no service worker takes it in: refused before its body is read,
-        # and nothing of it kept in the folder.
+        # and nothing of it kept in the folder; a client that waits to be told to send it
+        # (Expect: 100-continue) is told no instead.
         before = sorted(os.listdir(os.path.join(self.folder.name, "site")))
-        with socket.create_connection(("127.0.0.1", self.port), timeout=10) as connection:
-            connection.sendall(f"POST /teilen HTTP/1.1\r\nHost: 127.0.0.1:{self.port}\r\n"
-                               "Content-Type: multipart/form-data; boundary=x\r\n"
-                               "Content-Length: 100000000\r\n\r\n".encode() + b"x" * 4096)
-            answer = b""
-            while chunk := connection.recv(4096):
-                answer += chunk
-        head = answer.decode("latin-1").split("\r\n")
-        self.assertEqual(head[0], "HTTP/1.1 405 Method Not Allowed")
-        self.assertIn("Allow: GET, HEAD", head)
+        for expect, body in (("", b"x" * 4096), ("Expect: 100-continue\r\n", b"")):
+            with self.subTest(expect=expect), \
+                    socket.create_connection(("127.0.0.1", self.port), timeout=10) as connection:
+                connection.sendall(f"POST /teilen HTTP/1.1\r\nHost: 127.0.0.1:{self.port}\r\n"
+                                   "Content-Type: multipart/form-data; boundary=x\r\n"
+                                   f"{expect}Content-Length: 100000000\r\n\r\n".encode() + body)
+                answer = b""
+                while chunk := connection.recv(4096):
+                    answer += chunk
+                head = answer.decode("latin-1").split("\r\n")
+                self.assertEqual(head[0], "HTTP/1.1 405 Method Not Allowed")
+                self.assertIn("Allow: GET, HEAD", head)
+                self.assertNotIn("100 Continue", answer.decode("latin-1"))
         self.assertEqual(sorted(os.listdir(os.path.join(self.folder.name, "site"))), before)
 
     def test_closes_an_idle_connection(self):
