@@ -514,10 +514,16 @@ function showLoadFailure(error) {
   document.documentElement.dataset.ready = "failed";
 }
 
-$("RadioButton3").focus();
-document.fonts?.ready.then(fitTexts);
+// The focus goes to 2400 once the window font has arrived: WebKitGTK, made to lay out the
+// resolution group for a focus before, keeps its caption's room at the group's top in every
+// layout after, and draws the group's contents that much lower.
+const fontsReady = document.fonts?.ready ?? Promise.resolve();
+fontsReady.then(() => {
+  fitTexts();
+  $("RadioButton3").focus();
+});
 try {
-  [calculations] = await Promise.all([loading, document.fonts?.ready]);
+  [calculations] = await Promise.all([loading, fontsReady]);
   readDecimalSeparator();
   setCalculationsReady(true);
   document.documentElement.dataset.ready = "true";

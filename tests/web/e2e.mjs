@@ -123,7 +123,7 @@ async function checkRolesAndNames(driver, engine) {
 async function offDesign(driver, { scale = 1, tolerance = 1, skip = () => false } = {}) {
   const off = [];
   for (const [id, [parent, [left, top, width, height]]] of Object.entries(LAYOUT.controls)) {
-    if (skip(parent)) continue;
+    if (skip(parent, id)) continue;
     const client = parent === "Form2" || parent === "Form1" ? `${parent}-client` : parent;
     const [l, t, w, h] = await driver.js(inPage.rectIn, id, client);
     const wanted = [scale * left, scale * top, width === null ? w : scale * width, scale * height];
@@ -153,6 +153,10 @@ for (const engine of TESTED_ENGINES) {
         edit1Shown: false, edit1: "", error: null, info: false, focus: "RadioButton3" });
       assert.deepEqual(await driver.js(inPage.checkedButtons), ["RadioButton3", "RadioButton12"]);
       assert.equal(await driver.js(inPage.valueOf, "Edit2") + await driver.js(inPage.valueOf, "Edit3"), "");
+      // As designed on a new browser's first load too (WebKitGTK, made to focus 2400 before the
+      // window font had arrived, drew the resolution group's contents 17 px low in some loads).
+      const hidden = (parent, id) => parent === "Form1" || id === "Edit1";
+      assert.deepEqual(await offDesign(driver, { scale: await driver.js(inPage.layoutFit), skip: hidden }), []);
     });
 
     test("Werte berechnen: the divisors of 2400", async () => {
