@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 .PHONY: run build test test-debian13 test-run-debian test-run-debian12 test-run-debian13
 .PHONY: test-debian-next test-run-debian-next
-.PHONY: test-cpus bench fuzz soak sweep screenshot lint format clean help
+.PHONY: test-cpus bench fuzz soak sweep screenshot pictures lint format clean help
 
 # The program alone: what running it needs, built without its tests.
 run: build ## installs what is missing, builds the program and starts it
@@ -89,6 +89,13 @@ sweep: ## every 32-bit integer through the number texts and back (minutes)
 
 screenshot: ## redraws the README's pictures of both faces in docs/
 	scripts/make/screenshot
+
+# Pictures of both windows on every face, to compare before and after a change that must move
+# no pixel: `scripts/check/pictures compare <before> <after>`.
+PICTURES ?= build/pictures/now
+pictures: ## both windows on Linux, Windows and the page's three engines at 96 and 144 DPI, into PICTURES= (build/pictures/now)
+	@scripts/setup/install-deps docs e2e roots
+	scripts/check/pictures draw $(PICTURES)
 
 # The README's commands as a new user meets them on a fresh Debian 13 (trixie) minbase system
 # with only make added: a clean clone of HEAD, then make test there. The first run
