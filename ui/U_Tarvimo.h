@@ -93,7 +93,6 @@ private:
     void CreateDivisorList();
     void CreatePrintSize();
     void CreateWindowButtons();
-    void SetTabOrder();
     void ConnectHandlers();
     ui::TRadioButton*& FixedButton(const handlers::FixedResolution& fixed);
     handlers::ResolutionChoice ChosenResolution();

@@ -1,24 +1,27 @@
 #include "ui/Unit1.h"
 
+#include <string_view>
+
+#include "forms/Form1.h"
 #include "ui/controls.h"
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1() : TForm(QStringLiteral("Form1"), QSize(418, 281)) {
-    QWidget* client = Client();
-    Label1 = new ui::TLabel(client, QStringLiteral("Label1"), QStringLiteral("Tarvimo 1.0"));
-    Label2 = new ui::TLabel(
-        client, QStringLiteral("Label2"),
-        QStringLiteral("Berechnet, welche Bildauflösungen ohne Rest in die Druckerauflösung"));
-    Label3 = new ui::TLabel(
-        client, QStringLiteral("Label3"),
-        QStringLiteral("passen, und wie groß ein Foto bei gegebener Auflösung gedruckt wird."));
-    Button1 = new ui::TButton(client, QStringLiteral("Button1"), QStringLiteral("OK"));
+namespace {
 
-    PlaceLabel(Label1, {8, 8});
-    PlaceLabel(Label2, {8, 48});
-    PlaceLabel(Label3, {8, 64});
-    Place(Button1, {176, 224, 75, 25});
+// The info window's control `name`, as its description holds it.
+consteval const forms::Control& Described(std::string_view name) {
+    return forms::Find(forms::kForm1, name);
+}
+
+}  // namespace
+
+TForm1::TForm1() : TForm(forms::kForm1) {
+    Label1 = Create<ui::TLabel>(Described("Label1"));
+    Label2 = Create<ui::TLabel>(Described("Label2"));
+    Label3 = Create<ui::TLabel>(Described("Label3"));
+    Button1 = Create<ui::TButton>(Described("Button1"));
+    ArrangeAsDescribed();
     FitTextsToFont();
     Button1->setFocus();
 

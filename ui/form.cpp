@@ -119,6 +119,10 @@ quint16 BigEndian16(const QByteArray& table, qsizetype offset) {
 
 }  // namespace
 
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QFont WindowFont() {
     static const bool registered = (RegisterTahomaIfMissing(), true);
     Q_UNUSED(registered);
@@ -140,13 +144,13 @@ int TextHeight(const QFont& font) {
            qRound(BigEndian16(os2, 76) * pixels_per_unit);
 }
 
-TForm::TForm(const QString& caption, QSize design_client_size)
-    : scroller_(new QScrollArea(this)),
+TForm::TForm(const forms::Window& description)
+    : description_(description),
+      scroller_(new QScrollArea(this)),
       client_(new QWidget),
-      design_client_size_(design_client_size),
       scale_(WindowScale()) {
     setFont(WindowFont());
-    setWindowTitle(caption);
+    setWindowTitle(Text(description.caption));
 
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setFocusPolicy(Qt::NoFocus);  // only the controls are tab stops
@@ -160,7 +164,7 @@ TForm::TForm(const QString& caption, QSize design_client_size)
 void TForm::SizeToClient() {
     // The scaled client, and the pixel more that rounding can give a control's scaled place
     // plus its scaled size at the right or bottom edge, so that no control leaves the client.
-    QSize size(Scaled(design_client_size_.width()), Scaled(design_client_size_.height()));
+    QSize size(Scaled(description_.client_width), Scaled(description_.client_height));
     for (const Placement& placement : placements_) {
         if (placement.control->parentWidget() == client_) {
             const QRect at = placement.control->geometry();
@@ -191,13 +195,53 @@ int TForm::Scaled(int design_pixels) const {
     return qRound(design_pixels * scale_);
 }
 
-void TForm::Place(QWidget* control, QRect design) {
-    placements_.push_back({control, design});
-    Apply(placements_.back());
+QWidget* TForm::ParentOf(const forms::Control& described) const {
+    if (described.parent == description_.name) {
+        return client_;
+    }
+    for (const auto& [made, widget] : described_) {
+        if (made->name == described.parent) {
+            return widget;
+        }
+    }
+    return nullptr;  // made before its parent: a window of its own, which the tests see
 }
 
-void TForm::PlaceLabel(QLabel* label, QPoint design) {
-    Place(label, QRect(design, QSize(0, kDesignTextHeight)));
+void TForm::Describe(QWidget* control, const forms::Control& described) {
+    const forms::Rect& design = described.design;
+    placements_.push_back({control, QRect(design.left, design.top, design.width, design.height)});
+    Apply(placements_.back());
+    described_.emplace_back(&described, control);
+    if (described.hidden) {
+        control->hide();
+    }
+    control->setEnabled(!described.disabled);
+    if (auto* const button = qobject_cast<QAbstractButton*>(control); described.checked) {
+        button->setChecked(true);
+    }
+    if (!described.tooltip.empty()) {
+        control->setToolTip(Text(described.tooltip));
+    }
+    for (const forms::Control& label : description_.controls) {
+        if (!described.label.empty() && label.name == described.label) {
+            control->setAccessibleName(Text(label.caption));
+        }
+    }
+}
+
+void TForm::ArrangeAsDescribed() {
+    std::vector<std::pair<const forms::Control*, QWidget*>> order = described_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first->stack < b.first->stack; });
+    for (const auto& [described, control] : order) {
+        control->raise();  // in front of every sibling raised before it
+    }
+    std::erase_if(order, [](const auto& made) { return made.first->tab == 0; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first->tab < b.first->tab; });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1].second, order[i].second);
+    }
 }
 
 void TForm::Apply(const Placement& placement) const {

@@ -5,8 +5,12 @@
 #include <QSize>
 #include <QString>
 
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "forms/form.h"
 #include "ui/application.h"
 #include "ui/platform.h"
 
@@ -21,20 +25,24 @@ namespace ui {
 // metric-compatible free Tahoma is registered from its usual place, if it is installed.
 QFont WindowFont();
 
+// A text in UTF-8 as the toolkit holds it.
+QString Text(std::string_view utf8);
+
 // The height of a line of text in `font` as the window layout measures it: the font's
 // ascent and descent for Windows-style metrics, each rounded (13 pixels for Tahoma 8 pt at
 // 96 DPI). Falls back to the toolkit's line height where the font has no such metrics.
 int TextHeight(const QFont& font);
 
-// A top-level window whose controls sit at fixed design positions, scaled by the ratio of
-// the window font's text height to the 13 pixels of the design. The controls stay tied to
-// the top-left corner; a window made smaller than they need shows scroll bars. (A main
-// window to the toolkit, so that assistive technology presents it as a window.)
+// A top-level window as its description has it (forms/): its caption and client size, and
+// controls at fixed design positions, scaled by the ratio of the window font's text height to
+// the 13 pixels of the design. The controls stay tied to the top-left corner; a window made
+// smaller than they need shows scroll bars. (A main window to the toolkit, so that assistive
+// technology presents it as a window.)
 class TForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    TForm(const QString& caption, QSize design_client_size);
+    explicit TForm(const forms::Window& description);
 
     // Makes the window visible, puts it in front and activates it (restoring it when
     // minimised); a visible window is only brought to the front.
@@ -67,10 +75,24 @@ protected:
         });
     }
 
-    // Puts `control` at its design rectangle, relative to its parent.
-    void Place(QWidget* control, QRect design);
-    // Puts a label at its design position: one line high, as wide as its text.
-    void PlaceLabel(QLabel* label, QPoint design);
+    // Makes the control that the description holds as `described`: a child of its parent
+    // (made before it), with its name and caption, at its design place, shown or hidden,
+    // enabled or not, selected or not, with its tooltip, and a field named by its label.
+    template <typename Control>
+    Control* Create(const forms::Control& described) {
+        QWidget* const parent = ParentOf(described);
+        Control* control;
+        if constexpr (std::is_constructible_v<Control, QWidget*, QString, QString>) {
+            control = new Control(parent, Text(described.name), Text(described.caption));
+        } else {
+            control = new Control(parent, Text(described.name));
+        }
+        Describe(control, described);
+        return control;
+    }
+    // Once every control is made: stacks each parent's children and chains the tab stops as
+    // the description orders them.
+    void ArrangeAsDescribed();
     // Once every control is placed: where a text does not fit in its control, or runs into the
     // control beside it, the whole layout grows by as much as the widest such text needs. The
     // window font's own face fits its design, so there nothing moves; a wider face that
@@ -85,14 +107,17 @@ private:
         QRect design;  // a width of 0: as wide as its text
     };
 
+    QWidget* ParentOf(const forms::Control& described) const;
+    void Describe(QWidget* control, const forms::Control& described);
     void Apply(const Placement& placement) const;
     void SizeToClient();
 
+    const forms::Window& description_;
     QScrollArea* scroller_;
     QWidget* client_;
-    QSize design_client_size_;
     double scale_;
     std::vector<Placement> placements_;
+    std::vector<std::pair<const forms::Control*, QWidget*>> described_;  // in making order
 };
 
 }  // namespace ui

@@ -29,9 +29,9 @@ import shutil
 import subprocess
 import sys
 
-POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none';"
-          " base-uri 'none'; form-action 'none'; frame-ancestors 'none';"
-          " require-trusted-types-for 'script'; trusted-types tarvimo")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from release import HEADER_POLICY  # noqa: E402
+
 TYPES = {
     ".html": "text/html; charset=utf-8",
     ".js": "text/javascript; charset=utf-8",
@@ -136,7 +136,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
 
     def end_headers(self):
-        self.send_header("Content-Security-Policy", POLICY)
+        self.send_header("Content-Security-Policy", HEADER_POLICY)
         self.send_header("X-Content-Type-Options", "nosniff")
         self.send_header("Referrer-Policy", "no-referrer")
         self.send_header("Cache-Control", "no-cache")

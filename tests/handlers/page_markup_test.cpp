@@ -1,9 +1,10 @@
 // The page's resolution group, as its markup stands before any script runs, against the table
-// of fixed resolutions: each fixed button in the order of the screen, with its resolution as
-// its value and its caption, then "freier Wert".
+// of fixed resolutions and the shared table of controls: each fixed button in the order of the
+// screen, with its resolution as its value and its caption, then "freier Wert".
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "handlers/resolutions.h"
+#include "tests/cases/cases.h"
 
 namespace handlers {
 namespace {
@@ -47,12 +49,24 @@ std::vector<std::string> ResolutionButtons(std::string_view page) {
 }
 
 TEST(PageMarkup, HoldsTheResolutionGroupOfTheTable) {
+    // In the shared table's order, the screen's: each fixed resolution's button with the
+    // resolution as its value, then the free value's without one.
     std::vector<std::string> expected;
-    for (const FixedResolution& fixed : InScreenOrder()) {
-        expected.push_back(std::string(fixed.control) + " " + Caption(fixed) + " " +
-                           Caption(fixed));
+    for (const cases::Control& row : cases::kControls) {
+        if (row.window != "Form2" || row.kind != "radio button") {
+            continue;
+        }
+        const auto fixed = std::find_if(
+            std::begin(kFixedResolutions), std::end(kFixedResolutions),
+            [&](const FixedResolution& candidate) { return candidate.control == row.control; });
+        if (fixed != std::end(kFixedResolutions)) {
+            expected.push_back(std::string(row.control) + " " + std::to_string(fixed->dpi) + " " +
+                               std::string(row.name));
+        } else if (row.control == kFreeValueControl) {
+            expected.push_back(std::string(row.control) + " - " + std::string(row.name));
+        }
     }
-    expected.push_back(std::string(kFreeValueControl) + " - freier Wert");
+    ASSERT_EQ(expected.size(), 10u);
 
     const std::string page = Page();
     ASSERT_FALSE(page.empty()) << TARVIMO_PAGE;

@@ -213,8 +213,8 @@ struct DesignPlace {
     QRect rect;
 };
 
-// The main window's design, by control, from the one table of it that the web page's layout
-// is made from too (web/layout.json): a radio button's place is that of its "-box", and a
+// The main window's design, by control, from the tests' table of it, which the page's tests
+// read too (tests/cases/layout.json): a radio button's place is that of its "-box", and a
 // label's width, given as null, reads as 0.
 QHash<QString, DesignPlace> MainWindowDesign() {
     QFile file(QStringLiteral(TARVIMO_DESIGN_LAYOUT));

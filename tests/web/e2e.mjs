@@ -17,7 +17,7 @@ import { Server } from "./page.mjs";
 import { CASES, REPO, SITE } from "./shared.mjs";
 
 const SHOTS = path.join(REPO, "build/web-test");
-const LAYOUT = JSON.parse(fs.readFileSync(path.join(REPO, "web/layout.json"), "utf8"));
+const LAYOUT = JSON.parse(fs.readFileSync(path.join(REPO, "tests/cases/layout.json"), "utf8"));
 const AXE = fs.readFileSync(path.join(REPO, "tests/web/node_modules/axe-core/axe.min.js"), "utf8");
 
 const server = new Server(SITE, path.join(SHOTS, "port"));
