@@ -1,3 +1,10 @@
+// Why a printer of our own, where the library has std::to_chars: the library's exact printing
+// of doubles comes with its tables of powers, which made 107 KB of the page's WebAssembly
+// module, more than all of its calculations. What the program prints needs no tables: a
+// double is m * 2^e, and its digits come from one quotient of two whole numbers, exactly. It
+// is tested against the library's own printing (tests/calc/general_format_test.cpp, and a
+// billion random doubles in make sweep).
+
 #include "calc/general_format.h"
 
 #include <cmath>
@@ -8,6 +15,15 @@
 
 namespace calc {
 namespace {
+
+// 10^power, for a power from 0 to 19.
+std::uint64_t PowerOfTen(int power) {
+    std::uint64_t result = 1;
+    for (; power > 0; --power) {
+        result *= 10;
+    }
+    return result;
+}
 
 // A nonnegative integer of any size, in 32-bit limbs from the least significant on, with no
 // zero limb at the top. Only what exact decimal digits need: a double is m * 2^e, and its
@@ -36,11 +52,7 @@ public:
         for (; power >= 9; power -= 9) {
             MultiplyBy(1'000'000'000);
         }
-        std::uint32_t factor = 1;
-        for (; power > 0; --power) {
-            factor *= 10;
-        }
-        MultiplyBy(factor);
+        MultiplyBy(static_cast<std::uint32_t>(PowerOfTen(power)));
     }
 
     void ShiftLeft(int bits) {
@@ -132,14 +144,6 @@ std::optional<Quotient> Divide(BigNumber numerator, const BigNumber& denominator
     }
     numerator.ShiftLeft(1);
     return Quotient{quotient, Compare(numerator, denominator)};
-}
-
-std::uint64_t PowerOfTen(int power) {
-    std::uint64_t result = 1;
-    for (; power > 0; --power) {
-        result *= 10;
-    }
-    return result;
 }
 
 // magnitude * 10^scale as a fraction of two whole numbers, magnitude being m * 2^e exactly.

@@ -25,9 +25,9 @@ inline constexpr ResolutionChoice kFreeValue = std::nullopt;
 // value is converted only when it is the choice, then the list's lines.
 //   ListResolutions(2400, "")              -> "1200", "800", ..., "24"
 //   ListResolutions(kFreeValue, "0x12C")   -> "150", "100", ..., "3"
-//   ListResolutions(kFreeValue, "abc")     throws EConvertError "'abc' ist kein gültiger
-//   Integerwert" ListResolutions(300, "abc")            -> the list of 300: the free value is not
-//   looked at
+//   ListResolutions(kFreeValue, "abc")     throws EConvertError
+//                                          "'abc' ist kein gültiger Integerwert"
+//   ListResolutions(300, "abc")            -> the list of 300: the free value is not looked at
 std::vector<std::string> ListResolutions(ResolutionChoice choice, std::string_view free_value);
 
 // The captions of the two result labels.

@@ -78,11 +78,6 @@ void RunHandler(QObject* receiver, std::function<void()> handler, QWidget* error
     QCoreApplication::sendEvent(receiver, &event);
 }
 
-ErrorReport DescribeCurrentError() {
-    const handlers::ErrorReport report = handlers::DescribeCurrentError();
-    return {QString::fromStdString(report.kind), QString::fromStdString(report.message)};
-}
-
 QString TitleForProgramFile(const QString& path) {
 #ifdef Q_OS_WIN
     const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
@@ -199,7 +194,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         }
         return QApplication::notify(receiver, event);
     } catch (const std::exception&) {
-        HandleError(DescribeCurrentError().message, ErrorOwnerOf(event));
+        HandleError(Text(handlers::DescribeCurrentError().message), ErrorOwnerOf(event));
     }
     return true;
 }

@@ -19,14 +19,6 @@ namespace ui {
 //   "/usr/bin/P_Tarvimo" -> "P_tarvimo"   "ABC.DEF.exe" -> "Abc"   "/opt/x.y/x.exe" -> "x"
 QString TitleForProgramFile(const QString& path);
 
-// What the user is told of the error being handled (call it inside a catch block): its
-// kind, such as "EConvertError", and its message.
-struct ErrorReport {
-    QString kind;
-    QString message;
-};
-ErrorReport DescribeCurrentError();
-
 // Runs `handler` as an event handler of `receiver`. It goes through the application's event
 // dispatch, so an error it raises reaches the error display right where the handler was
 // called, never unwinding through the toolkit's own code. The error box belongs to the window

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "handlers/error_report.h"
 #include "ui/application.h"
 #include "ui/display_route.h"
+#include "ui/form.h"
 #include "ui/platform.h"
 
 namespace ui {
@@ -147,11 +149,11 @@ std::unique_ptr<TApplication> ConnectToDisplay(ToolkitArguments& arguments) {
     return std::make_unique<TApplication>(arguments.count(), arguments.values());
 }
 
-void ReportStartupFailure(const ErrorReport& error) {
+void ReportStartupFailure(const handlers::ErrorReport& error) {
     TApplication::ShowErrorBox(nullptr, QStringLiteral("Anwendungsfehler"),
                                QStringLiteral("Das Programm konnte nicht gestartet werden.\n\n"
                                               "%1: %2")
-                                   .arg(error.kind, error.message));
+                                   .arg(Text(error.kind), Text(error.message)));
 }
 
 }  // namespace
@@ -194,15 +196,15 @@ int RunProgram(int& argc, char** argv, const std::function<void(TApplication&)>&
         application = ConnectToDisplay(arguments);
     } catch (const std::exception&) {
         // Without an application object there is no box to show it in.
-        const ErrorReport error = DescribeCurrentError();
-        std::fprintf(stderr, "P_Tarvimo: Anwendungsfehler: %s: %s\n", qPrintable(error.kind),
-                     qPrintable(error.message));
+        const handlers::ErrorReport error = handlers::DescribeCurrentError();
+        std::fprintf(stderr, "P_Tarvimo: Anwendungsfehler: %s: %s\n", error.kind.c_str(),
+                     error.message.c_str());
         return 1;
     }
     try {
         start(*application);
     } catch (const std::exception&) {
-        ReportStartupFailure(DescribeCurrentError());
+        ReportStartupFailure(handlers::DescribeCurrentError());
         return 1;
     }
     // Its one argument: a photo to open (a desktop's "open with", a drop on its icon).
