@@ -2,7 +2,7 @@
 
 // The cases that more than one layer of the tests runs, each set written once, in a file of
 // its own beside this header: the calculation tests (on every CPU and on Windows), the window
-// tests, and the end-to-end drivers, which read the same files through tarvimo.cases.
+// tests, and the end-to-end drivers, which read the same files through cases.py beside it.
 //
 // Each file holds one row a line, as a C++ initialiser of the row type below; only strings
 // and integers, so that Python reads a row as a tuple literal. Lines starting with // are

@@ -29,10 +29,12 @@ import tempfile
 import pyatspi
 from gi.repository import GLib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "scripts", "lib"))
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path[:0] = [os.path.join(REPO, "scripts", "lib"), os.path.join(REPO, "tests", "cases")]
 
-from tarvimo import cases, checks, controls, processes  # noqa: E402
+import cases  # noqa: E402
+import controls  # noqa: E402
+from tarvimo import checks, processes  # noqa: E402
 from tarvimo.checks import TIMEOUT, CheckFailed, check_equal  # noqa: E402
 from tarvimo.facts import CAPTION, TITLE  # noqa: E402
 from tarvimo.wayland import HeadlessWeston  # noqa: E402

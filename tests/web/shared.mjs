@@ -1,6 +1,7 @@
 // What the page's tests share: the shared cases of tests/cases with the table of controls and
-// the program's facts (the JSON form that tarvimo.cases writes), the built page's folder, and
-// the page's calculations under Node, through the module that owns them in the page.
+// the program's facts (the JSON that tests/cases/cases_json.py writes), the built page's
+// folder, and the page's calculations under Node, through the module that owns them in the
+// page.
 
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -10,10 +11,8 @@ import { fileURLToPath } from "node:url";
 export const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const SITE = path.join(REPO, "build/web");
 
-export const CASES = JSON.parse(execFileSync("python3", ["-m", "tarvimo.cases"], {
-  encoding: "utf8", env: { ...process.env, PYTHONPATH: path.join(REPO, "scripts/lib") },
-  maxBuffer: 1 << 24,
-}));
+export const CASES = JSON.parse(execFileSync(
+  "python3", [path.join(REPO, "tests/cases/cases_json.py")], { encoding: "utf8", maxBuffer: 1 << 24 }));
 
 // The text of the error box for a text that is no integer.
 export const conversionError = (text) => `'${text}' ist kein gültiger Integerwert.`;

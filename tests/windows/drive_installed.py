@@ -36,10 +36,12 @@ import tempfile
 import time
 import zipfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "scripts", "lib"))
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path[:0] = [os.path.join(REPO, "scripts", "lib"), os.path.join(REPO, "tests", "cases")]
 
-from tarvimo import cases, controls, processes, wine  # noqa: E402
+import cases  # noqa: E402
+import controls  # noqa: E402
+from tarvimo import processes, wine  # noqa: E402
 from tarvimo.checks import TIMEOUT, CheckFailed, check_equal, wait_for  # noqa: E402
 from tarvimo.facts import CAPTION, TITLE  # noqa: E402
 from collections import namedtuple  # noqa: E402

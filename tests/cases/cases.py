@@ -1,21 +1,16 @@
-"""The cases that more than one layer of the tests runs, read from tests/cases, where each set
-is written once for the C++ tests and for the end-to-end drivers alike: one row a line, as a
-C++ initialiser of strings and integers, which reads as a tuple here.
-
-    python3 -m tarvimo.cases     writes every set as JSON, with the table of controls and the
-                                 program's facts, for the page's tests (PYTHONPATH=scripts/lib)
-"""
+"""The cases that more than one layer of the tests runs, read from the files beside this one,
+where each set is written once for the C++ tests and for the end-to-end drivers alike: one row
+a line, as a C++ initialiser of strings and integers, which reads as a tuple here. The drivers
+put this folder on their path and `import cases`; cases_json.py writes every set as JSON for
+the page's tests."""
 
 import ast
 import collections
 import functools
-import json
 import os
 import re
-import sys
 
-FOLDER = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(
-    os.path.abspath(__file__))))), "tests", "cases")
+FOLDER = os.path.dirname(os.path.abspath(__file__))
 
 PrintSize = collections.namedtuple("PrintSize", "dpi pixels format width height shows")
 PrintSizeFailure = collections.namedtuple("PrintSizeFailure",
@@ -106,23 +101,3 @@ def hostile_texts():
     `times` over."""
     return [HostileText(name, unescape(typed), times, unescape(received))
             for name, typed, times, received in rows("hostile_texts")]
-
-
-def as_json():
-    """Every set, the table of controls and the facts, for the page's tests."""
-    from tarvimo import controls as table, facts
-    return json.dumps({
-        "facts": {"title": facts.TITLE, "caption": facts.CAPTION},
-        "controls": table.CONTROLS,
-        "info": table.INFO,
-        "control_rows": [row._asdict() for row in controls()],
-        "divisor_lists": divisor_lists(),
-        "fixed_choices": [row._asdict() for row in fixed_choices()],
-        "print_sizes": [row._asdict() for row in print_sizes()],
-        "print_size_failures": [row._asdict() for row in print_size_failures()],
-        "hostile_texts": [row._asdict() for row in hostile_texts()],
-    })
-
-
-if __name__ == "__main__":
-    sys.stdout.write(as_json())

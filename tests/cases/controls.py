@@ -8,7 +8,7 @@ Each row: (window title, kind, name). A control's parent is its window. Only sho
 are listed (the free-value field itself shows once "freier Wert" is chosen), and only those with a
 name: the panes that merely hold others, and scroll bars, are no controls of their own."""
 
-from tarvimo import cases
+import cases
 from tarvimo.facts import TITLE
 
 WINDOW, GROUP, RADIO, BUTTON, LABEL, TEXT = ("window", "group", "radio button", "push button",
