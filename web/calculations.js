@@ -20,8 +20,16 @@
 // no known state: the call throws a CalculationError marked `trapped`, and a new instance of
 // the same compiled module takes over (`ready` settles once it has), with the same decimal
 // separator.
+//
+// The module's functions are typed in modules.d.ts.
+
+/** @typedef {import("./modules").Module} Module */
+/** @typedef {import("./modules").CalcModule} CalcModule */
+/** @template {Module} M @typedef {import("./modules").CreateModule<M>} CreateModule */
+/** @typedef {() => Promise<Response | BufferSource>} Source the .wasm file, as fetched or as bytes */
 
 export class CalculationError extends Error {
+  /** @param {string} shown @param {{ trapped?: boolean }} [options] */
   constructor(shown, { trapped = false } = {}) {
     super(shown);
     this.name = "CalculationError";
@@ -39,7 +47,8 @@ const decoder = new TextDecoder();
 // A surrogate pair stays, a surrogate alone becomes "?".
 const SURROGATES = /[\uD800-\uDBFF][\uDC00-\uDFFF]|[\uD800-\uDFFF]/g;
 
-function asAFieldHandsItOver(text) {
+/** @param {string} text */
+function asFieldText(text) {
   if (text.isWellFormed?.()) {
     return text;
   }
@@ -50,6 +59,7 @@ function asAFieldHandsItOver(text) {
 
 // The compiled module, and a new instance of it: emscripten's loader with this module's
 // instantiation. `source` gives the .wasm file as a Response or its bytes.
+/** @param {Source} source */
 export async function compile(source) {
   const response = await source();
   if (!(response instanceof Response)) {
@@ -64,6 +74,12 @@ export async function compile(source) {
     WebAssembly.compile(await fallback.arrayBuffer()));
 }
 
+/**
+ * @template {Module} M
+ * @param {CreateModule<M>} createModule
+ * @param {WebAssembly.Module} compiled
+ * @returns {Promise<M>}
+ */
 export function instantiate(createModule, compiled) {
   return new Promise((resolve, reject) => {
     createModule({
@@ -77,6 +93,7 @@ export function instantiate(createModule, compiled) {
 }
 
 // The answer of the module's last call (web/answer.h).
+/** @param {Module} module */
 export function answerOf(module) {
   const start = module._tarvimo_answer();
   return decoder.decode(module.HEAPU8.subarray(start, start + module._tarvimo_answer_length()));
@@ -86,13 +103,23 @@ export function answerOf(module) {
 // (in UTF-8, as a field hands them over) or bytes, where they stay for the call only. Throws
 // a `Failure` with the module's answer where the heap cannot hold them. After a trap of the
 // module, whose memory is then in no known state, nothing more is asked of it.
+/**
+ * @template {Module} M
+ * @template T
+ * @param {M} module
+ * @param {(string | Uint8Array)[]} parts
+ * @param {(module: M, places: number[]) => T} call
+ * @param {new (shown: string) => Error} Failure
+ * @returns {T}
+ */
 export function withParts(module, parts, call, Failure) {
+  /** @type {number[]} */
   const places = [];
   const release = () => places.forEach((place) => module._tarvimo_release(place));
   try {
     const arguments_ = [];
     for (const part of parts) {
-      const text = typeof part === "string" ? asAFieldHandsItOver(part) : null;
+      const text = typeof part === "string" ? asFieldText(part) : null;
       // Room for the longest UTF-8 a text can give, written in place.
       const room = text === null ? part.length : text.length * 3;
       const place = module._tarvimo_reserve(room);
@@ -102,7 +129,7 @@ export function withParts(module, parts, call, Failure) {
       places.push(place);
       const heap = module.HEAPU8.subarray(place, place + room);
       if (text === null) {
-        heap.set(part);
+        heap.set(/** @type {Uint8Array} */ (part));
         arguments_.push(place, part.length);
       } else {
         arguments_.push(place, encoder.encodeInto(text, heap).written);
@@ -121,12 +148,16 @@ export function withParts(module, parts, call, Failure) {
 
 // --- The calculations -----------------------------------------------------------------------
 
-class Calculations {
+export class Calculations {
+  /** @type {CreateModule<CalcModule>} */
   #createModule;
+  /** @type {WebAssembly.Module} */
   #compiled;
+  /** @type {CalcModule | null} */
   #module;
   #separator = ".";
 
+  /** @param {CreateModule<CalcModule>} createModule @param {WebAssembly.Module} compiled @param {CalcModule} module */
   constructor(createModule, compiled, module) {
     this.#createModule = createModule;
     this.#compiled = compiled;
@@ -134,6 +165,7 @@ class Calculations {
     this.ready = Promise.resolve();
   }
 
+  /** @param {string} symbol */
   setDecimalSeparator(symbol) {
     this.#separator = symbol;
     this.#call([symbol], (module, [text, length]) =>
@@ -141,12 +173,14 @@ class Calculations {
   }
 
   // "Werte berechnen": `dpi` of a fixed resolution, or null for the free value's text.
+  /** @param {number | null} dpi @param {string} freeValue */
   listResolutions(dpi, freeValue) {
     return this.#answer([freeValue], (module, [text, length]) =>
       module._tarvimo_list_resolutions(dpi === null ? 1 : 0, dpi ?? 0, text, length));
   }
 
   // "Ausdruckgröße berechnen:": the DPI text, the pixel text, and 4:3 or else 3:2.
+  /** @param {string} dpi @param {string} pixels @param {boolean} fourToThree */
   measurePrint(dpi, pixels, fourToThree) {
     const [width, height] = this.#answer([dpi, pixels], (module, [d, dLength, p, pLength]) =>
       module._tarvimo_measure_print(d, dLength, p, pLength, fourToThree ? 1 : 0));
@@ -154,6 +188,7 @@ class Calculations {
   }
 
   // The lines a handler answers, or its error thrown.
+  /** @param {string[]} texts @param {(module: CalcModule, places: number[]) => number} handler */
   #answer(texts, handler) {
     return this.#call(texts, (module, arguments_) => {
       const failed = handler(module, arguments_);
@@ -167,6 +202,7 @@ class Calculations {
 
   // Calls `call` with the module and each text's place and length in the heap, where they stay
   // for the call only.
+  /** @template T @param {string[]} texts @param {(module: CalcModule, places: number[]) => T} call @returns {T} */
   #call(texts, call) {
     const module = this.#module;
     if (!module) {
@@ -179,11 +215,13 @@ class Calculations {
         throw error;
       }
       this.#replace(error);
-      throw new CalculationError(`${TRAPPED}: ${error?.message ?? error}.`, { trapped: true });
+      throw new CalculationError(`${TRAPPED}: ${error instanceof Error ? error.message : error}.`,
+                                 { trapped: true });
     }
   }
 
   // A new instance for a trapped one.
+  /** @param {unknown} cause */
   #replace(cause) {
     console.error("calc.wasm trapped; a new instance takes over:", cause);
     this.#module = null;
@@ -197,6 +235,7 @@ class Calculations {
 // Loads and compiles the module. Rejects where it cannot be had: a file missing or of the
 // wrong kind, a browser without WebAssembly. `createModule` and `source` stand in for
 // calc.mjs and calc.wasm (the tests under Node).
+/** @param {{ createModule?: CreateModule<CalcModule>, source?: Source }} [standIns] */
 export async function loadCalculations({ createModule, source } = {}) {
   // The module compiles while its loader arrives.
   const [create, compiled] = await Promise.all([

@@ -4,8 +4,10 @@ desktop's windows are built from:
 
     describe.py page <template> <description>...   the page: the template (web/index.html)
                                                    with each window's markup in place of its
-                                                   line "<!-- window Form2 -->", and the
-                                                   policy (web/release.py) for @POLICY@
+                                                   line "<!-- window Form2 -->", the
+                                                   policy (web/release.py) for @POLICY@,
+                                                   and a preload of each built module that
+                                                   app.js imports for @MODULES@
     describe.py style <description>...             the wide layout's rules, appended to
                                                    web/style.css
 
@@ -21,7 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from release import POLICY  # noqa: E402
+import release  # noqa: E402
 
 INDENT = "  "
 
@@ -141,7 +143,13 @@ def window_markup(window, controls):
 
 def page(template, paths):
     with open(template, encoding="utf-8") as file:
-        out = file.read().replace("@POLICY@", POLICY)
+        out = file.read()
+    preloads = "\n".join(f'<link rel="modulepreload" href="{name}">'
+                         for name in release.preloaded())
+    for placeholder, value in (("@POLICY@", release.POLICY), ("@MODULES@", preloads)):
+        if out.count(placeholder) != 1:
+            raise ValueError(f"{template} must have {placeholder} once")
+        out = out.replace(placeholder, value)
     for path in paths:
         window, controls = load(path)
         line = f"<!-- window {window['name']} -->"

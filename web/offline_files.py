@@ -28,7 +28,11 @@ def main():
     version = hashlib.sha256(json.dumps(kept, sort_keys=True).encode()).hexdigest()[:16]
     with open(template, encoding="utf-8") as file:
         worker = file.read()
-    worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(kept, indent=2))
+    for placeholder, value in (('"@VERSION@"', json.dumps(version)),
+                               ("/* @FILES@ */ {}", json.dumps(kept, indent=2))):
+        if worker.count(placeholder) != 1:
+            sys.exit(f"{template}: {placeholder} must stand there once")
+        worker = worker.replace(placeholder, value)
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as file:
         file.write(worker)
 

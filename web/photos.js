@@ -17,7 +17,11 @@
 
 import { answerOf, compile, instantiate, withParts } from "./calculations.js";
 
+/** @typedef {import("./modules").PhotoModule} PhotoModule */
+/** @typedef {{ pixels: string, format: string, announcement: string }} Photo */
+
 export class PhotoError extends Error {
+  /** @param {string} shown @param {{ replaced?: boolean }} [options] */
   constructor(shown, { replaced = false } = {}) {
     super(shown);
     this.name = "PhotoError";
@@ -34,14 +38,17 @@ export const Refusal = Object.freeze({
 const ANSWER_TIME = 5000;  // milliseconds
 
 // What reading a Blob's bytes failed with, as a refusal.
+/** @param {unknown} error */
 function refusalOfReading(error) {
-  return error?.name === "NotFoundError" ? Refusal.NotFound : Refusal.Unreadable;
+  return error instanceof Error && error.name === "NotFoundError" ? Refusal.NotFound : Refusal.Unreadable;
 }
 
-class Photos {
+export class Photos {
+  /** @type {PhotoModule} */
   #module;
   #reading = 0;  // the number of the read in progress
 
+  /** @param {PhotoModule} module */
   constructor(module) {
     this.#module = module;
   }
@@ -53,6 +60,7 @@ class Photos {
 
   // The error box's text for a refusal that the page finds itself, of a file's name or an
   // address.
+  /** @param {number} kind @param {string} name */
   refusal(kind, name) {
     withParts(this.#module, [name], (module, [text, length]) =>
       module._tarvimo_photo_refuse(kind, text, length), PhotoError);
@@ -61,7 +69,8 @@ class Photos {
 
   // The photo of `blob`: its pixel field's text, its format ("3:2", "4:3", or "" where the
   // format stays) and what a screen reader is told.
-  async read(blob, { name = blob.name ?? "", pasted = false } = {}) {
+  /** @param {Blob} blob @param {{ name?: string, pasted?: boolean }} [options] @returns {Promise<Photo>} */
+  async read(blob, { name = /** @type {{ name?: string }} */ (blob).name ?? "", pasted = false } = {}) {
     const reading = ++this.#reading;
     this.#call(name, (module, [text, length]) =>
       module._tarvimo_photo_begin(blob.size, text, length, pasted ? 1 : 0));
@@ -87,6 +96,7 @@ class Photos {
   }
 
   // Gives the reader the bytes it asks for until it asks for none.
+  /** @param {Blob} blob @param {number} reading @param {string} name */
   async #feed(blob, reading, name) {
     const module = this.#module;
     for (;;) {
@@ -112,6 +122,7 @@ class Photos {
     }
   }
 
+  /** @param {number} reading */
   #stillReading(reading) {
     if (reading !== this.#reading) {
       throw new PhotoError("", { replaced: true });
@@ -119,6 +130,7 @@ class Photos {
   }
 
   // The lines of a call's answer, or its error thrown.
+  /** @param {string} text @param {(module: PhotoModule, places: number[]) => number} call */
   #call(text, call) {
     const failed = withParts(this.#module, [text], call, PhotoError);
     const answer = answerOf(this.#module);
@@ -131,6 +143,7 @@ class Photos {
 
 // Loads and compiles the module. Rejects where it cannot be had. `createModule` and `source`
 // stand in for photo.mjs and photo.wasm (the tests under Node).
+/** @param {{ createModule?: import("./modules").CreateModule<PhotoModule>, source?: import("./calculations.js").Source }} [standIns] */
 export async function loadPhotos({ createModule, source } = {}) {
   const [create, compiled] = await Promise.all([
     createModule ?? import("./photo.mjs").then((loader) => loader.default),

@@ -7,7 +7,7 @@
 // caches of older releases of the same scope are removed then, and only those.
 
 const VERSION = "@VERSION@";
-const FILES = @FILES@;
+const FILES = /* @FILES@ */ {};
 const PREFIX = `tarvimo ${self.registration.scope} `;
 const CACHE = PREFIX + VERSION;
 // The page under its other address, kept once.

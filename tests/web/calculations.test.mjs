@@ -8,7 +8,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
 
-import { CASES, HOSTILE_TEXTS, SITE, conversionError, loadBuiltCalculations } from "./shared.mjs";
+import { CASES, HOSTILE_TEXTS, REPO, SITE, conversionError, loadBuiltCalculations } from "./shared.mjs";
 
 const { CalculationError } = await import(path.join(SITE, "calculations.js"));
 const calculations = await loadBuiltCalculations();
@@ -116,5 +116,24 @@ test("a module that cannot be had: loading fails", async () => {
     ["no loader", { createModule: () => Promise.reject(new Error("calc.mjs")) }],
   ]) {
     await assert.rejects(loadBuiltCalculations(options), undefined, name);
+  }
+});
+
+// The functions that modules.d.ts promises the page's scripts, each module's own and those
+// both share, against what each built module exports: a function renamed, added or dropped in
+// a binding fails here, and the checker (make lint) then holds the scripts to the new contract.
+test("each built module exports exactly the functions of its contract", async () => {
+  const contract = fs.readFileSync(path.join(REPO, "web/modules.d.ts"), "utf8");
+  const declared = (name) => {
+    const body = contract.match(new RegExp(`interface ${name} (?:extends Module )?\\{([^]*?)\\n\\}`));
+    assert.ok(body, `modules.d.ts declares ${name}`);
+    return [...body[1].matchAll(/^\s*(_tarvimo_\w+)\(/gm)].map((found) => found[1]);
+  };
+  const { compile, instantiate } = await import(path.join(SITE, "calculations.js"));
+  for (const [file, name] of [["calc", "CalcModule"], ["photo", "PhotoModule"]]) {
+    const compiled = await compile(() => fs.promises.readFile(path.join(SITE, `${file}.wasm`)));
+    const module = await instantiate((await import(path.join(SITE, `${file}.mjs`))).default, compiled);
+    const exported = Object.keys(module).filter((key) => key.startsWith("_tarvimo_"));
+    assert.deepEqual(exported.sort(), [...declared("Module"), ...declared(name)].sort(), file);
   }
 });

@@ -1,0 +1,130 @@
+// The main window's handlers and the fields they read and write. Each calculation handler
+// hands the texts of its controls to the calculations (calculations.js) and writes back the
+// texts it gets; an error it raises abandons it and is shown in the error box, as the desktop's
+// application shows it, and what it changed before stays.
+
+import { CalculationError } from "./calculations.js";
+import { byIds } from "./elements.js";
+import { showError } from "./error-box.js";
+import { Form1, Form2, showInfoWindow } from "./windows.js";
+
+/** @typedef {import("./calculations.js").Calculations} Calculations */
+
+/**
+ * @type {{ Panel1: HTMLElement, Label1: HTMLElement, Edit1: HTMLInputElement,
+ *          RadioButton10: HTMLInputElement, Button1: HTMLButtonElement, Memo1: HTMLTextAreaElement,
+ *          Edit2: HTMLInputElement, Edit3: HTMLInputElement, RadioButton11: HTMLInputElement,
+ *          RadioButton12: HTMLInputElement, Button2: HTMLButtonElement, Label7: HTMLElement,
+ *          Label8: HTMLElement, Button3: HTMLButtonElement, Button4: HTMLButtonElement,
+ *          Ended: HTMLElement, Announcement: HTMLElement }}
+ */
+const {
+  Panel1, Label1, Edit1, RadioButton10, Button1, Memo1, Edit2, Edit3, RadioButton11, RadioButton12,
+  Button2, Label7, Label8, Button3, Button4, Ended: ended, Announcement: announcement,
+} = byIds();
+const resolutions = /** @type {HTMLInputElement[]} */ (
+  [...document.querySelectorAll("input[name=resolution]")]);
+
+// The calculation buttons work only while the calculations can answer.
+/** @param {boolean} ready */
+export function setCalculationsReady(ready) {
+  for (const button of [Button1, Button2]) {
+    button.disabled = !ready;
+  }
+}
+
+// From now on the calculation buttons work, and their handlers ask `calculations`. Where
+// these cannot take over again after a fault of their own, `failed` is told.
+/** @param {Calculations} calculations @param {(error: unknown) => void} failed */
+export function connectCalculations(calculations, failed) {
+  // Runs a handler as the desktop's application runs one. Where the calculations themselves
+  // failed, their buttons wait for the new instance that takes over.
+  /** @param {(calculations: Calculations) => void} handler */
+  const asHandler = (handler) => () => {
+    try {
+      handler(calculations);
+    } catch (error) {
+      if (!(error instanceof CalculationError)) {
+        throw error;
+      }
+      if (error.trapped) {
+        setCalculationsReady(false);
+        calculations.ready.then(() => setCalculationsReady(true), failed);
+      }
+      showError(error.shown);
+    }
+  };
+  Button1.addEventListener("click", asHandler(Button1Click));
+  Button2.addEventListener("click", asHandler(Button2Click));
+  setCalculationsReady(true);
+}
+
+function frei_an() {
+  Label1.classList.remove("off");
+  Label1.removeAttribute("aria-disabled");
+  Edit1.hidden = false;
+}
+
+function frei_aus() {
+  Label1.classList.add("off");
+  Label1.setAttribute("aria-disabled", "true");
+  Edit1.hidden = true;
+}
+
+// The selected button of the resolution group: the DPI of a fixed one, or null for the free
+// value.
+function chosenResolution() {
+  const chosen = resolutions.find((button) => button.checked);
+  return !chosen || chosen === RadioButton10 ? null : Number(chosen.value);
+}
+
+/** @param {Calculations} calculations */
+function Button1Click(calculations) {
+  Memo1.value = "";
+  Memo1.value = calculations.listResolutions(chosenResolution(), Edit1.value).join("\n");
+}
+
+/** @param {Calculations} calculations */
+function Button2Click(calculations) {
+  const { width, height } = calculations.measurePrint(Edit2.value, Edit3.value, RadioButton11.checked);
+  Label7.textContent = width;
+  Label8.textContent = height;
+}
+
+function Button3Click() {
+  Form1.close();
+  Form2.hidden = true;
+  ended.hidden = false;
+  // An installed app's window closes; a tab that the page did not open stays with the note.
+  window.close();
+}
+
+function Button4Click() {
+  showInfoWindow();
+}
+
+// A photo handed over gives the pixel field its longer side and, where its sides are 3:2 or
+// 4:3, the format. Nothing else changes, the focus included; a screen reader is told.
+/** @param {import("./photos.js").Photo} photo */
+export function TakePhoto({ pixels, format, announcement: told }) {
+  Edit3.value = pixels;
+  if (format) {
+    (format === "4:3" ? RadioButton11 : RadioButton12).checked = true;
+  }
+  announcement.textContent = "";
+  requestAnimationFrame(() => { announcement.textContent = told; });
+}
+
+for (const button of resolutions) {
+  button.addEventListener("change", button === RadioButton10 ? frei_an : frei_aus);
+}
+// Only a click on the panel's own surface (or its caption, which is painted on it): the frame,
+// the radio buttons and the free-value field take the clicks on their own areas.
+Panel1.addEventListener("click", (event) => {
+  const target = /** @type {Element} */ (event.target);
+  if (target === Panel1 || target.classList.contains("panel-caption")) {
+    frei_aus();
+  }
+});
+Button3.addEventListener("click", Button3Click);
+Button4.addEventListener("click", Button4Click);
