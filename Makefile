@@ -22,15 +22,17 @@ test: ## the whole suite: optimised, under the sanitizers, and fuzzed briefly (w
 	$(call configure_build_test,asan)
 	$(call configure_build_test,fuzz)
 
-# shellcheck over every bash script, flake8 over all the Python (.shellcheckrc, .flake8), and
-# every relative link and picture of the README and docs/.
-lint: ## shellcheck over every bash script, flake8 over all the Python (.shellcheckrc, .flake8), every relative link of the documents
+# clang-format over every C++ file as it would format them, ESLint over every JavaScript module,
+# TypeScript's checker over the page's modules, shellcheck over every bash script, flake8 over
+# all the Python, and every relative link and picture of the README and docs/ (scripts/check/lint).
+lint: ## clang-format, ESLint, TypeScript's checker, shellcheck and flake8 over their files, every relative link of the documents
 	@scripts/setup/install-deps lint
 	scripts/check/lint
 
-format: ## formats the sources with clang-format (.clang-format)
-	@scripts/setup/install-deps format
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+# In the root that holds the one clang-format of the project (scripts/setup/in-root format).
+format: ## formats the C++ sources with the project's clang-format (.clang-format)
+	@scripts/setup/install-deps roots
+	scripts/setup/in-root format clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean: ## removes build/
 	rm -rf build

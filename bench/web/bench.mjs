@@ -230,7 +230,7 @@ async function photoTimes(browser, url, material, tables) {
   const input = await page.$("#BenchFiles");
   await input.uploadFile(...rows.map((file) => path.join(material, file)));
   const results = await page.evaluate(async () => {
-    const photos = await (await import("./photos.js")).loadPhotos();
+    const reader = await (await import("./photos.js")).loadPhotos();
     const measured = [];
     for (const file of document.getElementById("BenchFiles").files) {
       const times = [];
@@ -240,7 +240,7 @@ async function photoTimes(browser, url, material, tables) {
         const counted = { size: file.size, name: file.name,
                           slice: (start, end) => { bytes += end - start; return file.slice(start, end); } };
         const started = performance.now();
-        await photos.read(counted).catch(() => null);
+        await reader.read(counted).catch(() => null);
         times.push(performance.now() - started);
       }
       times.sort((a, b) => a - b);

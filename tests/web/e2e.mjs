@@ -2,10 +2,11 @@
 // main window's calculations, errors, free-value field, info window, "Ende", the keyboard,
 // the decimal separator, the layout at its design size and on a narrow screen, the controls
 // that a screen reader finds (compared with the table the desktop is checked against,
-// scripts/lib/tarvimo/controls.py), and axe-core's WCAG 2.2 A and AA rules. Serves build/web
+// tests/cases/controls.py), and axe-core's WCAG 2.2 A and AA rules. Serves build/web
 // with web/serve.py; screenshots go to build/web-test/. What a hostile user or host does to
 // the page is in hostile.mjs, the random walk in walk.mjs.
 
+/* global axe -- injected into the page under test */
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";

@@ -97,9 +97,9 @@ class PuppeteerDriver {
 
   // Gives the file input `id` these files of this machine, as a user's choice does.
   async upload(id, paths) {
-    const input = await this.page.$(`#${id}`);
-    await input.uploadFile(...paths);
-    await input.dispose();
+    const chooser = await this.page.$(`#${id}`);
+    await chooser.uploadFile(...paths);
+    await chooser.dispose();
   }
 
   // "Tab", "Shift+Tab", "Enter", "Escape", "Space", "ArrowDown"...

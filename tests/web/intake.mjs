@@ -158,7 +158,7 @@ for (const engine of TESTED_ENGINES) {
       const results = await driver.js(dropEachFile, "Edit3", before);
       const wrong = rows.filter(([, longer, , format], i) =>
         JSON.stringify(results[i]) !== JSON.stringify([longer, format === "-" ? before[i] : format]))
-        .map(([file], i) => `${file}: ${JSON.stringify(results[rows.findIndex((row) => row[0] === file)])}`);
+        .map(([file]) => `${file}: ${JSON.stringify(results[rows.findIndex((row) => row[0] === file)])}`);
       assert.deepEqual(wrong, []);
     });
 
