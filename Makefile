@@ -228,7 +228,8 @@ bench-photo: ## the time and the bytes of reading each photo of the material, on
 	    ./build/bench/bench/photo_bench tests/photo build/bench-photo-desktop.tsv
 	$(call in_root_with_photos,web) sh -c 'scripts/make/web && bench/web/bench-web photos'
 
-# The page's weight, start-up time and Lighthouse's scores, in the web root (prints figures).
-bench-web: ## the page's weight, start-up time, one click of each calculation, Lighthouse's scores
+# The page's weight, start-up time, how soon it is usable against its floors, and Lighthouse's
+# scores, in the web root (prints figures); PART=usable, breakdown or bytes for that part alone.
+bench-web: ## the page's weight, start-up time, how soon it is usable against its floors, Lighthouse's scores (PART=)
 	@scripts/setup/install-deps roots
-	JOBS=$(JOBS) scripts/setup/in-root web sh -c 'scripts/make/web && bench/web/bench-web'
+	JOBS=$(JOBS) scripts/setup/in-root web sh -c 'scripts/make/web && bench/web/bench-web $(PART)'

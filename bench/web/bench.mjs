@@ -5,10 +5,16 @@
 //    (a new profile: nothing cached) and warm and offline (from the service worker's cache);
 //    fresh loads alternate with those of a bare page (one line of text and one module that
 //    says it is ready, bare/), the floor of this browser on this machine;
-//  - Lighthouse's scores with its mobile and desktop presets (goal: 100 in each category);
+//  - how soon a new visitor can use the page, against the same controls without our scripts
+//    and a bare page, in each engine (usable.mjs; goal: 1.15 × the same controls in
+//    Chromium, 1.3 × in Firefox and WebKitGTK);
+//  - Lighthouse's scores with its mobile and desktop presets, the median of 5 runs each
+//    (goal: 100 in each category);
 //  - the time of one "Werte berechnen" and one "Ausdruckgröße berechnen:" (the handler with
 //    the page's update), median of 20 batches of 50.
-// It prints figures and judges nothing. `node bench.mjs bytes` prints only the bytes.
+// It prints figures and judges nothing. `node bench.mjs bytes` prints only the bytes, `node
+// bench.mjs usable` only how soon the page can be used, `node bench.mjs breakdown` where a new
+// visitor's wait goes (breakdown.mjs).
 // `node bench.mjs photos <material> <tables>` prints only how long the page takes to read each
 // photo of the material and how many of its bytes.
 
@@ -20,10 +26,14 @@ import { fileURLToPath } from "node:url";
 import lighthouse from "lighthouse";
 import desktopConfig from "lighthouse/core/config/desktop-config.js";
 import puppeteer from "puppeteer-core";
+import { breakdown } from "./breakdown.mjs";
+import { buildFloor, usable } from "./usable.mjs";
 
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const SITE = path.join(REPO, "build/web");
 const LOADS = 20;
+// TARVIMO_BENCH_LOADS asks for fewer, to try the bench out.
+const USABLE_LOADS = Number(process.env.TARVIMO_BENCH_LOADS ?? 21);
 const CLICKS = 1000;
 const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking",
                        "--disable-component-update", "--disable-sync", "--no-first-run",
@@ -195,19 +205,24 @@ async function loadTimes(browser, url, bareUrl) {
   console.log(`  Ausdruckgröße berechnen: (300, 3000)   ${(calculations[1] * 1000).toFixed(0)} µs  (gave ${calculations[2]})`);
 }
 
+const RUNS = 5;
+
 async function scores(browser, url) {
   const port = Number(new URL(browser.wsEndpoint()).port);
-  console.log("Lighthouse 12.2.3:");
+  console.log(`Lighthouse 12.2.3, the median of ${RUNS} runs of each preset:`);
   for (const [preset, config] of [["mobile", undefined], ["desktop", desktopConfig]]) {
-    const result = await lighthouse(url, { port, output: "json", logLevel: "error" }, config);
-    const categories = Object.values(result.lhr.categories)
-      .map((category) => `${category.id} ${Math.round(category.score * 100)}`).join(", ");
+    const runs = [];
+    for (let run = 0; run < RUNS; run++) {
+      runs.push((await lighthouse(url, { port, output: "json", logLevel: "error" }, config)).lhr);
+    }
+    const categories = Object.keys(runs[0].categories).map((id) =>
+      `${id} ${Math.round(median(runs.map((lhr) => lhr.categories[id].score)) * 100)}`).join(", ");
     console.log(`  ${preset.padEnd(8)} ${categories}`);
-    const failed = Object.values(result.lhr.audits)
+    const failed = new Set(runs.flatMap((lhr) => Object.values(lhr.audits)
       .filter((audit) => audit.score !== null && audit.score < 1 && audit.scoreDisplayMode !== "informative"
               && audit.scoreDisplayMode !== "notApplicable" && audit.scoreDisplayMode !== "manual")
-      .map((audit) => `${audit.id} (${audit.displayValue ?? audit.score})`);
-    if (failed.length) console.log(`           below full marks: ${failed.join(", ")}`);
+      .map((audit) => audit.id)));
+    if (failed.size) console.log(`           below full marks in a run: ${[...failed].join(", ")}`);
   }
 }
 
@@ -285,26 +300,51 @@ async function served(folder) {
   return url;
 }
 
-try {
-  const url = await served(SITE);
-  const photosOnly = process.argv[2] === "photos";
-  if (!photosOnly) sizes();
+// The same-controls floor, built from the page as it is built.
+async function servedFloor() {
+  const folder = path.join(REPO, "build/web-floor");
+  buildFloor(SITE, folder, path.join(REPO, "bench/web/bare/ready.js"));
+  return served(folder);
+}
+
+// Each part of the bench that a run asks for, with the one browser they share (usable.mjs
+// starts its own for each load).
+async function bench(part, url) {
+  if (part === "usable") {
+    await usable({ page: url, floor: await servedFloor(),
+                   bare: await served(path.join(REPO, "bench/web/bare")) },
+                 { loads: USABLE_LOADS, chromiumArgs: CHROMIUM_ARGS });
+    return;
+  }
+  if (part === "breakdown") {
+    await breakdown({ page: url, floor: await servedFloor() },
+                    { loads: USABLE_LOADS, chromiumArgs: CHROMIUM_ARGS });
+    return;
+  }
+  if (part !== "photos") sizes();
   const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true,
                                            args: [...CHROMIUM_ARGS, "--remote-debugging-port=0"] });
   console.log(`browser: ${await browser.version()}`);
   try {
-    if (photosOnly) {
+    if (part === "photos") {
       await photoTimes(browser, url, process.argv[3], process.argv[4]);
-    } else {
-      await firstVisitOnTheWire(browser, url);
+      return;
     }
-    if (!photosOnly && process.argv[2] !== "bytes") {
-      await loadTimes(browser, url, await served(path.join(REPO, "bench/web/bare")));
+    await firstVisitOnTheWire(browser, url);
+    if (part !== "bytes") {
+      const bare = await served(path.join(REPO, "bench/web/bare"));
+      await loadTimes(browser, url, bare);
+      await usable({ page: url, floor: await servedFloor(), bare },
+                   { loads: USABLE_LOADS, chromiumArgs: CHROMIUM_ARGS });
       await scores(browser, url);
     }
   } finally {
     await browser.close();
   }
+}
+
+try {
+  await bench(process.argv[2], await served(SITE));
 } finally {
   for (const server of servers) server.kill();
 }
