@@ -3,16 +3,12 @@
 // buttons work and the page marks itself ready. Where the module cannot be had, the page says
 // so and nothing looks ready. Then the page is kept for offline use.
 
-import { loadCalculations } from "./calculations.js";
+import { loading } from "./loading.js";
 import { byId } from "./elements.js";
 import { fitTexts } from "./fit-texts.js";
 import { receiveSharedPhoto } from "./handover.js";
 import { connectCalculations, setCalculationsReady } from "./main-window.js";
 import { keepForOffline } from "./offline.js";
-import { followDecimalSeparator } from "./separator.js";
-
-const loading = loadCalculations();
-loading.catch(() => {}); // answered below
 
 /** @param {unknown} error */
 function showLoadFailure(error) {
@@ -32,7 +28,6 @@ fontsReady.then(() => {
 });
 try {
   const [calculations] = await Promise.all([loading, fontsReady]);
-  followDecimalSeparator(calculations);
   connectCalculations(calculations, showLoadFailure);
   document.documentElement.dataset.ready = "true";
   performance.mark("tarvimo-ready");

@@ -6,7 +6,8 @@
 // design.)
 //
 // Measured from the design places and the font, not from the boxes laid out, so that the info
-// window's texts count while it is closed.
+// window's texts count while it is closed. Each element's place is read once a round: a label's
+// room is found among all the controls of its window.
 
 import { wide } from "./windows.js";
 
@@ -32,15 +33,15 @@ function contentWidth(element) {
 
 // The room of a label's text: up to the nearest control to its right on its line, or to its
 // parent's inner edge. Hidden controls count, as they can be shown.
-/** @param {Element} label */
-function labelRoom(label) {
+/** @param {Element} label @param {(element: Element) => number[]} placeOf */
+function labelRoom(label, placeOf) {
   const parent = /** @type {Element} */ (label.closest(".panel, .client"));
-  const [left, top, height] = [px(label, "left"), px(label, "top"), px(label, "height")];
+  const [left, top, height] = placeOf(label);
   let limit = px(parent, "width");
   for (const other of parent.querySelectorAll(".label, input, textarea, button")) {
     if (other === label || other.closest(".frame")) continue;
-    const [otherLeft, otherTop] = [px(other, "left"), px(other, "top")];
-    if (otherLeft > left && otherTop < top + height && otherTop + px(other, "height") > top) {
+    const [otherLeft, otherTop, otherHeight] = placeOf(other);
+    if (otherLeft > left && otherTop < top + height && otherTop + otherHeight > top) {
       limit = Math.min(limit, otherLeft);
     }
   }
@@ -51,8 +52,13 @@ function labelRoom(label) {
 function textsAndRooms() {
   /** @type {[Element, number][]} */
   const rooms = [];
+  /** @type {Map<Element, number[]>} */
+  const places = new Map();
+  // An element's design left, top and height, each read once a round.
+  const placeOf = (/** @type {Element} */ element) => places.get(element) ?? places.set(element,
+    [px(element, "left"), px(element, "top"), px(element, "height")]).get(element) ?? [];
   for (const label of document.querySelectorAll(".window .label")) {
-    rooms.push([label, labelRoom(label)]);
+    rooms.push([label, labelRoom(label, placeOf)]);
   }
   for (const button of document.querySelectorAll(".window button")) {
     rooms.push([button, contentWidth(button)]);
@@ -77,12 +83,17 @@ export function fitTexts() {
     return;
   }
   // A few rounds at most: borders do not grow with the layout, so a last pixel may be left.
+  // The texts keep their size, so each is measured once.
+  /** @type {Map<Element, number>} */
+  const widths = new Map();
+  const widthOf = (/** @type {Element} */ text) =>
+    widths.get(text) ?? widths.set(text, textWidth(text) + 0.5).get(text) ?? 0;
   let fit = 1;
   for (let round = 0; round < 3; round++) {
     let growth = 1;
     for (const [text, room] of textsAndRooms()) {
       if (room > 0) {
-        growth = Math.max(growth, (textWidth(text) + 0.5) / room);
+        growth = Math.max(growth, widthOf(text) / room);
       }
     }
     if (growth <= 1) {

@@ -6,6 +6,7 @@
 import { CalculationError } from "./calculations.js";
 import { byIds } from "./elements.js";
 import { showError } from "./error-box.js";
+import { useDecimalSeparator } from "./separator.js";
 import { Form1, Form2, showInfoWindow } from "./windows.js";
 
 /** @typedef {import("./calculations.js").Calculations} Calculations */
@@ -86,6 +87,7 @@ function Button1Click(calculations) {
 
 /** @param {Calculations} calculations */
 function Button2Click(calculations) {
+  useDecimalSeparator(calculations);
   const { width, height } = calculations.measurePrint(Edit2.value, Edit3.value, RadioButton11.checked);
   Label7.textContent = width;
   Label8.textContent = height;

@@ -1,14 +1,25 @@
 // The decimal separator of the print sizes: the decimal symbol of the browser's first
-// language, read again whenever the browser's languages change. Anything but exactly one
+// language, read again after the browser's languages change. Anything but exactly one
 // character makes the separator ".".
+//
+// It is read when a print size is first asked for, not as the page starts: the browser's first
+// use of its number formats costs 15 to 25 ms on two cores in Chromium, which a new visitor
+// would otherwise wait for before the page takes input.
 
 /** @typedef {import("./calculations.js").Calculations} Calculations */
 
+/** @type {string | null} the symbol the calculations have, or null where it is to be read */
+let current = null;
+window.addEventListener("languagechange", () => { current = null; });
+
+// Gives `calculations` the current decimal symbol where they do not have it yet.
 /** @param {Calculations} calculations */
-export function followDecimalSeparator(calculations) {
-  const read = () => calculations.setDecimalSeparator(decimalSymbol());
-  read();
-  window.addEventListener("languagechange", read);
+export function useDecimalSeparator(calculations) {
+  if (current === null) {
+    const symbol = decimalSymbol();
+    calculations.setDecimalSeparator(symbol);
+    current = symbol;
+  }
 }
 
 function decimalSymbol() {

@@ -87,7 +87,7 @@ function tabStops(form) {
   const controls = form.querySelectorAll("button, input, textarea");
   return [...controls].filter((control) =>
     !control.hidden && !control.disabled && control.getClientRects().length > 0 &&
-    (!(control instanceof HTMLInputElement) || control.type !== "radio" || control.checked));
+    (control.type !== "radio" || /** @type {HTMLInputElement} */ (control).checked));
 }
 for (const form of forms) {
   form.addEventListener("keydown", (event) => {
