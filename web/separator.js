@@ -3,7 +3,7 @@
 // character makes the separator ".".
 //
 // It is read when a print size is first asked for, not as the page starts: the browser's first
-// use of its number formats costs 15 to 25 ms on two cores in Chromium, which a new visitor
+// use of its number formats costs 14 to 27 ms on two cores in Chromium, which a new visitor
 // would otherwise wait for before the page takes input.
 
 /** @typedef {import("./calculations.js").Calculations} Calculations */
