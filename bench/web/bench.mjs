@@ -27,7 +27,7 @@ import lighthouse from "lighthouse";
 import desktopConfig from "lighthouse/core/config/desktop-config.js";
 import puppeteer from "puppeteer-core";
 import { breakdown } from "./breakdown.mjs";
-import { buildFloor, usable } from "./usable.mjs";
+import { buildFloor, median, usable } from "./usable.mjs";
 
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const SITE = path.join(REPO, "build/web");
@@ -39,11 +39,6 @@ const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking",
                        "--disable-component-update", "--disable-sync", "--no-first-run",
                        "--disable-gpu", "--lang=de-DE", "--accept-lang=de-DE"];
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
 async function serve(folder) {
   const portFile = path.join(REPO, "build", `web-bench-${path.basename(folder)}.port`);

@@ -11,7 +11,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
-import { engines, onTwoCores } from "./usable.mjs";
+import { engines, median, onTwoCores } from "./usable.mjs";
 
 // What the main thread does, by trace event, in the rows of the table. An event inside another
 // one counts only once, as the innermost of these that it is.
@@ -110,12 +110,6 @@ async function chromiumLoad(url, chromiumArgs) {
   }
 }
 
-const median = (values) => {
-  const sorted = values.filter((value) => value !== undefined && !Number.isNaN(value)).sort((a, b) => a - b);
-  if (!sorted.length) return NaN;
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
 const ms = (value) => (Number.isNaN(value) ? "–" : value.toFixed(1)).padStart(8);
 

@@ -13,12 +13,12 @@
 
 import { spawn } from "node:child_process";
 import fs from "node:fs";
-import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import puppeteer from "puppeteer-core";
 import { Builder } from "selenium-webdriver";
+import { findMiniBrowser, freePort, waitForPort } from "../../scripts/lib/browsers.mjs";
 
 const CORES = "0,1";
 
@@ -90,26 +90,6 @@ async function puppeteerLoad(launchOptions, url, script) {
   }
 }
 
-async function freePort() {
-  return new Promise((resolve) => {
-    const server = net.createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-function findMiniBrowser() {
-  for (const folder of ["/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib"]) {
-    for (const api of ["webkitgtk-6.0", "webkit2gtk-4.1", "webkit2gtk-4.0"]) {
-      const binary = `${folder}/${api}/MiniBrowser`;
-      if (fs.existsSync(binary)) return binary;
-    }
-  }
-  return null;
-}
-
 // Each engine: one fresh load of an address, in a new browser, which runs `script` (a
 // function's body) once the page is ready and gives what it returns.
 export async function engines(chromiumArgs) {
@@ -133,7 +113,7 @@ export async function engines(chromiumArgs) {
     const port = await freePort();
     const server = spawn("taskset", ["-c", CORES, "WebKitWebDriver", `--port=${port}`, "--host=127.0.0.1"],
                          { stdio: "ignore", env });
-    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await waitForPort(port, 20);
     list.push({
       name: "webkit",
       close: () => server.kill(),
@@ -155,11 +135,14 @@ export async function engines(chromiumArgs) {
   return list;
 }
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
+// The median of the values that were measured; NaN where none was.
+export function median(values) {
+  const sorted = values.filter((value) => value !== undefined && !Number.isNaN(value))
+    .sort((a, b) => a - b);
+  if (!sorted.length) return NaN;
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
+}
 
 // Prints, for each engine, the medians of `loads` loads of each address and the page's ratios
 // to both floors.

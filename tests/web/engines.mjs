@@ -5,7 +5,6 @@
 
 import { spawn } from "node:child_process";
 import fs from "node:fs";
-import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { after, before } from "node:test";
@@ -13,6 +12,7 @@ import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 import { Builder, By, Key } from "selenium-webdriver";
 import input from "selenium-webdriver/lib/input.js";
+import { findMiniBrowser, freePort, waitForPort } from "../../scripts/lib/browsers.mjs";
 
 // Chromium as root on a machine without a network.
 const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking",
@@ -21,17 +21,6 @@ const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking",
 
 // Where the engines' own output is kept.
 const LOGS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/web-test");
-
-async function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-    server.on("error", reject);
-  });
-}
 
 // --- puppeteer-core: Chromium (CDP) and Firefox (WebDriver BiDi) ---------------------------
 
@@ -366,19 +355,6 @@ async function settled(read, earlier) {
   }, { every: 50 });
 }
 
-async function waitForPort(port, seconds) {
-  const deadline = Date.now() + seconds * 1000;
-  while (Date.now() < deadline) {
-    const ok = await new Promise((resolve) => {
-      const socket = net.connect(port, "127.0.0.1", () => { socket.end(); resolve(true); });
-      socket.on("error", () => resolve(false));
-    });
-    if (ok) return;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`nothing listens on port ${port} after ${seconds} s`);
-}
-
 // A configuration folder in which MiniBrowser draws its tool bar's buttons and address field
 // as small as they go, so that its window can be as narrow as a phone's screen (its usual tool
 // bar keeps it 447 px wide at least). The page itself is drawn by WebKit, not by these rules.
@@ -391,16 +367,6 @@ function narrowChromeConfig() {
     fs.writeFileSync(path.join(folder, gtk, "gtk.css"), rules);
   }
   return folder;
-}
-
-function findMiniBrowser() {
-  for (const folder of ["/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib"]) {
-    for (const api of ["webkitgtk-6.0", "webkit2gtk-4.1", "webkit2gtk-4.0"]) {
-      const binary = `${folder}/${api}/MiniBrowser`;
-      if (fs.existsSync(binary)) return binary;
-    }
-  }
-  return null;
 }
 
 // --- Starting an engine ---------------------------------------------------------------------
