@@ -109,6 +109,10 @@ def not_modified(headers, tag, modified):
 class Handler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     timeout = 30  # seconds until an idle connection is closed
+    # A response goes out as soon as it is written. With Nagle's algorithm, the body of every
+    # response after the first on a kept-alive connection waited for the browser's delayed
+    # acknowledgement of its headers: about 40 ms on Linux.
+    disable_nagle_algorithm = True
 
     def log_message(self, *args):
         pass
