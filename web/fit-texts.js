@@ -6,22 +6,38 @@
 // design.)
 //
 // Measured from the design places and the font, not from the boxes laid out, so that the info
-// window's texts count while it is closed. Each element's place is read once a round: a label's
-// room is found among all the controls of its window.
+// window's texts count while it is closed. Each element's place is read once: a label's room is
+// found among all the controls of its window.
 
 import { wide } from "./windows.js";
 
 const measure = /** @type {CanvasRenderingContext2D} */ (
   document.createElement("canvas").getContext("2d"));
 
+// Each element's style is asked for once a fitting, and the canvas's font set only where it
+// changes: both cost more than the reading of a length or the measuring of a text.
+/** @type {Map<Element, CSSStyleDeclaration>} */
+const styles = new Map();
+let font = "";
+
+/** @param {Element} element */
+function styleOf(element) {
+  const style = styles.get(element) ?? getComputedStyle(element);
+  styles.set(element, style);
+  return style;
+}
+
 /** @param {Element} element @param {keyof CSSStyleDeclaration} property a length */
 const px = (element, property) =>
-  parseFloat(/** @type {string} */ (getComputedStyle(element)[property])) || 0;
+  parseFloat(/** @type {string} */ (styleOf(element)[property])) || 0;
 
 /** @param {Element} element */
 function textWidth(element) {
-  const style = getComputedStyle(element);
-  measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  const style = styleOf(element);
+  const itsFont = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  if (itsFont !== font) {
+    measure.font = font = itsFont;
+  }
   return measure.measureText(/** @type {string} */ (element.textContent)).width;
 }
 
@@ -54,7 +70,7 @@ function textsAndRooms() {
   const rooms = [];
   /** @type {Map<Element, number[]>} */
   const places = new Map();
-  // An element's design left, top and height, each read once a round.
+  // An element's design left, top and height, each read once.
   const placeOf = (/** @type {Element} */ element) => places.get(element) ?? places.set(element,
     [px(element, "left"), px(element, "top"), px(element, "height")]).get(element) ?? [];
   for (const label of document.querySelectorAll(".window .label")) {
@@ -76,31 +92,24 @@ function textsAndRooms() {
   return rooms;
 }
 
+// One growth serves: a text's room is design lengths, which grow with the places, less
+// borders and paddings, which do not. Growing the places by the largest share that a text
+// needs of its room leaves every text at least its width, so nothing is read again after it.
 export function fitTexts() {
   const page = document.documentElement;
   page.style.removeProperty("--fit");
   if (!wide.matches) {
     return;
   }
-  // A few rounds at most: borders do not grow with the layout, so a last pixel may be left.
-  // The texts keep their size, so each is measured once.
-  /** @type {Map<Element, number>} */
-  const widths = new Map();
-  const widthOf = (/** @type {Element} */ text) =>
-    widths.get(text) ?? widths.set(text, textWidth(text) + 0.5).get(text) ?? 0;
-  let fit = 1;
-  for (let round = 0; round < 3; round++) {
-    let growth = 1;
-    for (const [text, room] of textsAndRooms()) {
-      if (room > 0) {
-        growth = Math.max(growth, widthOf(text) / room);
-      }
+  let growth = 1;
+  for (const [text, room] of textsAndRooms()) {
+    if (room > 0) {
+      growth = Math.max(growth, (textWidth(text) + 0.5) / room);
     }
-    if (growth <= 1) {
-      break;
-    }
-    fit *= growth;
-    page.style.setProperty("--fit", fit.toFixed(4));
+  }
+  styles.clear();
+  if (growth > 1) {
+    page.style.setProperty("--fit", growth.toFixed(4));
   }
 }
 wide.addEventListener("change", fitTexts);
