@@ -59,19 +59,26 @@ function asFieldText(text) {
 
 // The compiled module, and a new instance of it: emscripten's loader with this module's
 // instantiation. `source` gives the .wasm file as a Response or its bytes.
+//
+// Both are done at once, on the main thread, where the browser allows it for a module of this
+// size: in the background, each answer waited for the main thread, busy with the first paint,
+// and the calculations came later for it. A browser that refuses (a RangeError, as older
+// Chromiums did above 4 KB) has them done in the background.
 /** @param {Source} source */
 export async function compile(source) {
   const response = await source();
-  if (!(response instanceof Response)) {
-    return WebAssembly.compile(response);
-  }
-  if (!response.ok) {
+  if (response instanceof Response && !response.ok) {
     throw new Error(`${response.url}: ${response.status} ${response.statusText}`);
   }
-  // Compiled as it streams in where the host types it as WebAssembly; from its bytes otherwise.
-  const fallback = response.clone();
-  return WebAssembly.compileStreaming(response).catch(async () =>
-    WebAssembly.compile(await fallback.arrayBuffer()));
+  const bytes = response instanceof Response ? await response.arrayBuffer() : response;
+  try {
+    return new WebAssembly.Module(bytes);
+  } catch (error) {
+    if (!(error instanceof RangeError)) {
+      throw error;
+    }
+    return WebAssembly.compile(bytes);
+  }
 }
 
 /**
@@ -83,10 +90,22 @@ export async function compile(source) {
 export function instantiate(createModule, compiled) {
   return new Promise((resolve, reject) => {
     createModule({
+      // The loader takes what this returns as the instance's exports, even where `receive`
+      // has been given them.
       instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(compiled, imports)
-          .then((instance) => receive(instance, compiled), reject);
-        return {};
+        let instance;
+        try {
+          instance = new WebAssembly.Instance(compiled, imports);
+        } catch (error) {
+          if (!(error instanceof RangeError)) {
+            throw error;
+          }
+          WebAssembly.instantiate(compiled, imports)
+            .then((later) => receive(later, compiled), reject);
+          return {};
+        }
+        receive(instance, compiled);
+        return instance.exports;
       },
     }).then(resolve, reject);
   });

@@ -119,6 +119,25 @@ test("a module that cannot be had: loading fails", async () => {
   }
 });
 
+// Older Chromiums refuse to compile or set up a module of more than 4 KB on the main thread.
+test("a browser that refuses a module this size on the main thread: it loads in the background", async () => {
+  const { Module, Instance } = WebAssembly;
+  const refused = [];
+  const refuser = (name) => function refuse() {
+    refused.push(name);
+    throw new RangeError(`WebAssembly.${name}(): over the main thread's limit`);
+  };
+  Object.assign(WebAssembly, { Module: refuser("Module"), Instance: refuser("Instance") });
+  try {
+    const background = await loadBuiltCalculations();
+    background.setDecimalSeparator(",");
+    assert.deepEqual(background.measurePrint("300", "3000", false), { width: "25,4", height: "16,93" });
+    assert.deepEqual(refused, ["Module", "Instance"]);
+  } finally {
+    Object.assign(WebAssembly, { Module, Instance });
+  }
+});
+
 // The functions that modules.d.ts promises the page's scripts, each module's own and those
 // both share, against what each built module exports: a function renamed, added or dropped in
 // a binding fails here, and the checker (make lint) then holds the scripts to the new contract.
