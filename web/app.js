@@ -1,6 +1,6 @@
 // The page's start: the calculations' module is fetched and compiled while the windows are
-// set up (each by its module); once it and the window font have arrived, the texts are fitted,
-// the calculation buttons work and the page marks itself ready. Where the module cannot be had, the page says
+// set up (each by its module); once it and the window font have arrived, the calculation
+// buttons work and the page marks itself ready. Where the module cannot be had, the page says
 // so and nothing looks ready. Then the page is kept for offline use.
 
 import { loading } from "./loading.js";
@@ -18,21 +18,17 @@ function showLoadFailure(error) {
   document.documentElement.dataset.ready = "failed";
 }
 
-// The texts are fitted and the focus goes to 2400 once the window font has arrived and the
-// calculations' module has loaded or failed to:
-//  - the fitting, and the layout that it may cause, would otherwise hold up the module on its
-//    way in, in WebKitGTK by as long as the module takes to compile;
-//  - WebKitGTK, made to lay out the resolution group for a focus before the font, keeps its
-//    caption's room at the group's top in every layout after, and draws the group's contents
-//    that much lower.
-const [loaded] = await Promise.allSettled([loading, document.fonts?.ready]);
-fitTexts();
-byId("RadioButton3").focus();
+// The focus goes to 2400 once the window font has arrived: WebKitGTK, made to lay out the
+// resolution group for a focus before, keeps its caption's room at the group's top in every
+// layout after, and draws the group's contents that much lower.
+const fontsReady = document.fonts?.ready ?? Promise.resolve();
+fontsReady.then(() => {
+  fitTexts();
+  byId("RadioButton3").focus();
+});
 try {
-  if (loaded.status === "rejected") {
-    throw loaded.reason;
-  }
-  connectCalculations(loaded.value, showLoadFailure);
+  const [calculations] = await Promise.all([loading, fontsReady]);
+  connectCalculations(calculations, showLoadFailure);
   document.documentElement.dataset.ready = "true";
   performance.mark("tarvimo-ready");
   receiveSharedPhoto();
