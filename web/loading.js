@@ -1,5 +1,7 @@
-// The calculations' module, asked for before anything else of the page's start runs: the
-// browser fetches and compiles it while the windows are set up. app.js imports this first.
+// The calculations' module, asked for before anything else of the page's start runs. The
+// markup starts this module on its own (async), so it runs as soon as it and calculations.js
+// have arrived, where app.js waits until the document is parsed; app.js imports the same
+// instance first.
 
 import { loadCalculations } from "./calculations.js";
 

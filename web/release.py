@@ -19,6 +19,7 @@ FOLDER = os.path.dirname(os.path.abspath(__file__))
 FILES = [
     ("./", True, True),
     ("app.js", True, True),
+    ("loading.js", True, True),
     ("calculations.js", True, True),
     ("style.css", True, True),
     ("calc.mjs", True, True),
@@ -51,6 +52,8 @@ HEADER_POLICY = POLICY + "; frame-ancestors 'none'"
 
 # A module's static imports of the page's own modules, over as many lines as they take.
 IMPORT = re.compile(r'^import [^;]*? from "\./([\w-]+\.js)";', re.MULTILINE)
+# A module that the page's markup starts itself.
+STARTED = re.compile(r'<script type="module"[^>]* src="([\w-]+\.js)">')
 
 
 def start_modules(entry="app.js"):
@@ -70,9 +73,12 @@ def start_modules(entry="app.js"):
 
 
 def preloaded():
-    """The built modules that app.js imports: the page names them to the browser at once,
-    which would otherwise find them only once app.js has arrived."""
-    return [name for name in start_modules() if name in SCRIPTS]
+    """The built modules that app.js imports, other than those the markup starts itself: the
+    page names them to the browser at once, which would otherwise find them only once app.js
+    has arrived."""
+    with open(os.path.join(FOLDER, "index.html"), encoding="utf-8") as file:
+        started = STARTED.findall(file.read())
+    return [name for name in start_modules() if name in SCRIPTS and name not in started]
 
 
 def scripts():

@@ -31,8 +31,9 @@ export function buildFloor(site, folder, readyScript) {
   const floor = markup
     .replace(/<link rel="modulepreload"[^>]*>\n/g, "")
     .replace(/<link rel="preload" href="calc\.wasm"[^>]*>\n/, "")
+    .replace(/<script type="module" async src="loading\.js"><\/script>\n/, "")
     .replace(/<script type="module" src="app\.js"><\/script>/, '<script type="module" src="ready.js"></script>');
-  if (floor === markup || /app\.js|calc\./.test(floor)) {
+  if (floor === markup || /app\.js|loading\.js|calc\./.test(floor)) {
     throw new Error("the built page's scripts are not where the floor expects them");
   }
   fs.writeFileSync(path.join(folder, "index.html"), floor);
