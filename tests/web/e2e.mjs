@@ -513,9 +513,9 @@ for (const engine of TESTED_ENGINES) {
       assert.equal(worker.scope, server.url);
       assert.deepEqual(worker.names, [`tarvimo ${server.url} ${worker.version}`], "one release's cache alone");
       // What the page asks for itself; the large icons are the installing browser's to fetch.
-      const files = ["/", "/app.js", "/loading.js", "/calculations.js", "/style.css", "/calc.mjs", "/calc.wasm",
-                     "/tahoma.woff2", "/manifest.webmanifest", "/icon-192.png", "/photos.js",
-                     "/photo.mjs", "/photo.wasm"].sort();
+      const files = ["/", "/app.js", "/loading.js", "/calculations.js", "/style.css", "/calc.mjs",
+                     "/calc.wasm", "/tahoma.woff2", "/manifest.webmanifest", "/icon-192.png",
+                     "/photos.js", "/photo.mjs", "/photo.wasm"].sort();
       assert.deepEqual(worker.cached, files);
       const manifest = await driver.js(() => fetch("manifest.webmanifest").then((r) => r.json()));
       assert.equal(manifest.name, CAPTION);
