@@ -145,7 +145,7 @@ def page(template, paths):
     with open(template, encoding="utf-8") as file:
         out = file.read()
     preloads = "\n".join(f'<link rel="modulepreload" href="{name}">'
-                         for name in release.preloaded())
+                         for name in release.preloaded(out))
     for placeholder, value in (("@POLICY@", release.POLICY), ("@MODULES@", preloads)):
         if out.count(placeholder) != 1:
             raise ValueError(f"{template} must have {placeholder} once")

@@ -72,12 +72,11 @@ def start_modules(entry="app.js"):
     return found
 
 
-def preloaded():
-    """The built modules that app.js imports, other than those the markup starts itself: the
+def preloaded(markup):
+    """The built modules that app.js imports, other than those that `markup` starts itself: the
     page names them to the browser at once, which would otherwise find them only once app.js
     has arrived."""
-    with open(os.path.join(FOLDER, "index.html"), encoding="utf-8") as file:
-        started = STARTED.findall(file.read())
+    started = STARTED.findall(markup)
     return [name for name in start_modules() if name in SCRIPTS and name not in started]
 
 

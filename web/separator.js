@@ -8,17 +8,16 @@
 
 /** @typedef {import("./calculations.js").Calculations} Calculations */
 
-/** @type {string | null} the symbol the calculations have, or null where it is to be read */
-let current = null;
-window.addEventListener("languagechange", () => { current = null; });
+// Whether the calculations have the symbol of the browser's languages as they are now.
+let given = false;
+window.addEventListener("languagechange", () => { given = false; });
 
 // Gives `calculations` the current decimal symbol where they do not have it yet.
 /** @param {Calculations} calculations */
 export function useDecimalSeparator(calculations) {
-  if (current === null) {
-    const symbol = decimalSymbol();
-    calculations.setDecimalSeparator(symbol);
-    current = symbol;
+  if (!given) {
+    calculations.setDecimalSeparator(decimalSymbol());
+    given = true;
   }
 }
 
