@@ -95,6 +95,10 @@ std::uint32_t LittleEndian32(Bytes bytes, std::size_t at) {
     return std::uint32_t{LittleEndian16(bytes, at + 2)} << 16 | LittleEndian16(bytes, at);
 }
 
+std::uint64_t LittleEndian64(Bytes bytes, std::size_t at) {
+    return std::uint64_t{LittleEndian32(bytes, at + 4)} << 32 | LittleEndian32(bytes, at);
+}
+
 bool HasAt(Bytes bytes, std::size_t at, std::string_view text) {
     return at <= bytes.size() && bytes.size() - at >= text.size() &&
            std::equal(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),

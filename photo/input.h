@@ -103,6 +103,7 @@ std::uint32_t BigEndian32(Bytes bytes, std::size_t at);
 std::uint64_t BigEndian64(Bytes bytes, std::size_t at);
 std::uint16_t LittleEndian16(Bytes bytes, std::size_t at);
 std::uint32_t LittleEndian32(Bytes bytes, std::size_t at);
+std::uint64_t LittleEndian64(Bytes bytes, std::size_t at);
 // Whether the bytes at `at` are `text`.
 bool HasAt(Bytes bytes, std::size_t at, std::string_view text);
 

@@ -1,5 +1,7 @@
 // JPEG: the markers from the start of the file up to the main picture's frame header, every
-// segment before it skipped by its length (EXIF and its thumbnail among them, unread).
+// segment before it skipped by its length (EXIF and its thumbnail among them, unread). Markers
+// are found as a decoder finds them: any bytes that make no marker before one are passed over,
+// fill bytes (0xFF 0xFF) and a stuffed zero (0xFF 0x00) among them.
 
 #include <algorithm>
 #include <string>
@@ -23,27 +25,49 @@ bool StandsAlone(std::uint8_t marker) {
     return (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01;
 }
 
+// The reserved markers (RES), which no JPEG file holds: a decoder stops at one, and what
+// follows it is no segment to skip by its length.
+bool IsReserved(std::uint8_t marker) {
+    return marker >= 0x02 && marker <= 0xBF;
+}
+
+// Whether 0xFF followed by `code` is a marker: neither a stuffed zero nor another fill byte.
+bool IsMarkerCode(std::uint8_t code) {
+    return code != 0x00 && code != 0xFF;
+}
+
+bool BeginsWithMarker(Bytes bytes) {
+    return bytes.size() >= 2 && bytes[0] == 0xFF && IsMarkerCode(bytes[1]);
+}
+
 std::string At(std::uint64_t offset) {
     return " at " + std::to_string(offset);
 }
 
-// Some writers leave bytes between a segment and the next marker; so many of them are looked
-// through for it, at most.
-constexpr std::uint32_t kMaxStrayBytes = 256;
+// Bytes looked through at once for the next marker.
+constexpr std::uint32_t kScanLength = 256;
 
 // After a short segment, the next ones are often short too (the tables, the application
 // segments of a camera's metadata): so many bytes are fetched ahead with the next marker.
 // After a long one nothing is, so that skipping long segments costs a few bytes each.
 constexpr std::uint32_t kShortSegment = 4096;
 
-// Where the next marker starts after stray bytes at `at`.
-Step<std::uint64_t> SkipStrayBytes(Input& in, std::uint64_t at) {
-    const Bytes stray = co_await in.Read(at, kMaxStrayBytes, kShortSegment);
-    const auto marker = std::find(stray.begin(), stray.end(), std::uint8_t{0xFF});
-    if (marker == stray.end()) {
-        in.NotAPhoto("JPEG: no marker" + At(at));
+// Where the next marker starts, at `at` or after bytes that make none. However many of these
+// there are, only the reader's budget limits how far it looks.
+Step<std::uint64_t> FindMarker(Input& in, std::uint64_t at) {
+    for (;;) {
+        const Bytes bytes = co_await in.Read(at, kScanLength, kShortSegment);
+        if (bytes.size() < 2) {
+            in.NotAPhoto("JPEG: no marker" + At(at));
+        }
+        for (std::size_t place = 0; place + 1 < bytes.size(); ++place) {
+            if (bytes[place] == 0xFF && IsMarkerCode(bytes[place + 1])) {
+                co_return at + place;
+            }
+        }
+        // A last 0xFF may begin a marker in the bytes that follow.
+        at += bytes.size() - (bytes.back() == 0xFF ? 1 : 0);
     }
-    co_return at + static_cast<std::uint64_t>(marker - stray.begin());
 }
 
 }  // namespace
@@ -54,24 +78,20 @@ Step<Extent> ReadJpeg(Input& in) {
     for (;;) {
         in.CountStep();
         Bytes marker = co_await in.Read(at, 4, ahead);
-        if (!marker.empty() && marker[0] != 0xFF) {
-            at = co_await SkipStrayBytes(in, at);
+        if (!BeginsWithMarker(marker)) {
+            at = co_await FindMarker(in, at);
             marker = co_await in.Read(at, 4);
         }
-        if (marker.size() < 2) {
-            in.NotAPhoto("JPEG: no marker" + At(at));
-        }
         const std::uint8_t code = marker[1];
-        if (code == 0xFF) {  // a fill byte before the marker
-            at += 1;
-            continue;
-        }
         if (StandsAlone(code)) {
             at += 2;
             continue;
         }
         if (code == 0xDA || code == 0xD9) {
             in.NotAPhoto("JPEG: no frame header before the scan" + At(at));
+        }
+        if (IsReserved(code)) {
+            in.NotAPhoto("JPEG: the reserved marker " + std::to_string(code) + At(at));
         }
         if (marker.size() < 4) {
             in.NotAPhoto("JPEG: a segment cut off" + At(at));

@@ -12,11 +12,13 @@
 // the picture, never by the file's name. The formats are told by their first bytes:
 //
 //   JPEG          the main picture's frame header (any kind of frame; a hierarchical
-//                 picture's DHP); never that of a thumbnail in its metadata
+//                 picture's DHP); never that of a thumbnail in its metadata. Bytes that make
+//                 no marker between segments (fill bytes, stuffed zeros, garbage) are passed
+//                 over, as a decoder passes over them
 //   PNG, APNG     the image header
 //   GIF           the logical screen
 //   BMP           the bitmap header, top-down ones too
-//   TIFF          the first full-resolution image, in either byte order
+//   TIFF          the first full-resolution image, in either byte order; BigTIFF alike
 //   WebP          the frame of a simple file, the canvas of an extended one
 //   HEIF, AVIF    the primary item's spatial extent, then its clean aperture; for a grid,
 //                 the grid's output size

@@ -1,7 +1,8 @@
 // TIFF and the camera raw formats built on it. Each format's size is in a directory of its
 // own: the first full-resolution image for TIFF, NEF, ARW and PEF; the raw image's default
 // crop for DNG; the EXIF dimensions for CR2; the first image for ORF; the sensor borders for
-// RW2.
+// RW2. BigTIFF, the form of TIFF with 64-bit offsets that large scans and panoramas take, is
+// read as TIFF is.
 
 #include "photo/tiff.h"
 
@@ -39,68 +40,102 @@ enum Tag : std::uint16_t {
     kDefaultCropSize = 0xC620,
 };
 
-// The bytes of one value of each numeric type, by the type's number.
+// The numeric types of a directory's entries, by their numbers.
+enum Type : std::uint16_t {
+    kByte = 1,
+    kShort = 3,
+    kLong = 4,
+    kRational = 5,
+    kSignedByte = 6,
+    kSignedShort = 8,
+    kSignedLong = 9,
+    kSignedRational = 10,
+    kIfd = 13,
+    kLong8 = 16,  // BigTIFF's
+    kSignedLong8 = 17,
+    kIfd8 = 18,
+};
+
+// The bytes of one value of each numeric type; 0 for any other type.
 std::uint32_t ValueLength(std::uint16_t type) {
     switch (type) {
-        case 1:  // BYTE
-        case 6:  // SBYTE
+        case kByte:
+        case kSignedByte:
             return 1;
-        case 3:  // SHORT
-        case 8:  // SSHORT
+        case kShort:
+        case kSignedShort:
             return 2;
-        case 4:   // LONG
-        case 9:   // SLONG
-        case 13:  // IFD
+        case kLong:
+        case kSignedLong:
+        case kIfd:
             return 4;
-        case 5:   // RATIONAL
-        case 10:  // SRATIONAL
+        case kRational:
+        case kSignedRational:
+        case kLong8:
+        case kSignedLong8:
+        case kIfd8:
             return 8;
         default:
             return 0;
     }
 }
 
-bool IsSigned(std::uint16_t type) {
-    return type == 6 || type == 8 || type == 9 || type == 10;
-}
-
-// The value at `at` of the given type, or none where it is negative.
+// The value at `at` of a numeric type, or none where it is negative.
 std::optional<Fraction> ValueAt(const TiffStructure& tiff, Bytes bytes, std::size_t at,
                                 std::uint16_t type) {
-    std::uint64_t numerator = 0;
-    std::uint64_t denominator = 1;
-    bool negative = false;
-    switch (ValueLength(type)) {
-        case 1:
-            numerator = bytes[at];
-            negative = IsSigned(type) && bytes[at] >= 0x80;
-            break;
-        case 2:
-            numerator = tiff.U16(bytes, at);
-            negative = IsSigned(type) && numerator >= 0x8000;
-            break;
-        case 4:
-            numerator = tiff.U32(bytes, at);
-            negative = IsSigned(type) && numerator >= 0x80000000u;
-            break;
+    const auto top_bit = [](std::uint64_t value, int bits) { return value >> (bits - 1) != 0; };
+    switch (type) {
+        case kByte:
+            return Fraction{bytes[at], 1};
+        case kShort:
+            return Fraction{tiff.U16(bytes, at), 1};
+        case kLong:
+        case kIfd:
+            return Fraction{tiff.U32(bytes, at), 1};
+        case kLong8:
+        case kIfd8:
+            return Fraction{tiff.U64(bytes, at), 1};
+        case kRational:
+            return Fraction{tiff.U32(bytes, at), tiff.U32(bytes, at + 4)};
         default:
-            numerator = tiff.U32(bytes, at);
-            denominator = tiff.U32(bytes, at + 4);
-            negative = IsSigned(type) && (numerator >= 0x80000000u || denominator >= 0x80000000u);
             break;
     }
-    if (negative) {
-        return std::nullopt;
+    Fraction value{0, 1};
+    bool negative = false;
+    switch (type) {
+        case kSignedByte:
+            value.numerator = bytes[at];
+            negative = top_bit(value.numerator, 8);
+            break;
+        case kSignedShort:
+            value.numerator = tiff.U16(bytes, at);
+            negative = top_bit(value.numerator, 16);
+            break;
+        case kSignedLong:
+            value.numerator = tiff.U32(bytes, at);
+            negative = top_bit(value.numerator, 32);
+            break;
+        case kSignedLong8:
+            value.numerator = tiff.U64(bytes, at);
+            negative = top_bit(value.numerator, 64);
+            break;
+        default:  // kSignedRational
+            value = {tiff.U32(bytes, at), tiff.U32(bytes, at + 4)};
+            negative = top_bit(value.numerator, 32) || top_bit(value.denominator, 32);
+            break;
     }
-    return Fraction{numerator, denominator};
+    return negative ? std::nullopt : std::optional(value);
 }
 
-// n x (a / b), rounded half up; none where b is 0.
+// n x (a / b), rounded half up; none where b is 0, or where a part does not fit in 32 bits
+// (BigTIFF's 64-bit numbers), so that both products fit.
 std::optional<std::uint64_t> Scaled(Fraction size, Fraction scale) {
-    if (size.denominator == 0 || scale.denominator == 0) {
+    constexpr std::uint64_t kLargestPart = 0xFFFFFFFF;
+    if (size.denominator == 0 || scale.denominator == 0 ||
+        std::max({size.numerator, size.denominator, scale.numerator, scale.denominator}) >
+            kLargestPart) {
         return std::nullopt;
     }
-    // Each part is below 2^32, so both products fit.
     return RoundedQuotient(size.numerator * scale.numerator, size.denominator * scale.denominator);
 }
 
@@ -136,7 +171,7 @@ bool IsFullResolution(const TiffImage& image) {
 // it names as its sub-images, then the next one. `Found` says when to stop looking.
 class TiffImages {
 public:
-    TiffImages(Input& in, const TiffStructure& tiff, std::uint32_t first) : in_(in), tiff_(tiff) {
+    TiffImages(Input& in, const TiffStructure& tiff, std::uint64_t first) : in_(in), tiff_(tiff) {
         waiting_.push_back({first, 0});
     }
 
@@ -145,7 +180,7 @@ public:
         if (waiting_.empty()) {
             co_return std::nullopt;
         }
-        const std::uint32_t offset = waiting_.front().first;
+        const std::uint64_t offset = waiting_.front().first;
         const int depth = waiting_.front().second;
         waiting_.pop_front();
         if (std::find(seen_.begin(), seen_.end(), offset) != seen_.end()) {
@@ -160,12 +195,12 @@ public:
         const std::optional<std::uint64_t> subfile_type =
             co_await ReadTiffNumber(in_, tiff_, image.directory, kNewSubfileType);
         image.subfile_type = subfile_type.value_or(0);
-        std::vector<std::pair<std::uint32_t, int>> after;
+        std::vector<std::pair<std::uint64_t, int>> after;
         const TiffEntry* subs = image.directory.Find(kSubDirectories);
         if (subs != nullptr && depth < kMaxSubDirectoryDepth) {
             const std::vector<Fraction> offsets = co_await ReadTiffValues(in_, tiff_, *subs, 8);
             for (const Fraction& sub : offsets) {
-                after.push_back({static_cast<std::uint32_t>(sub.numerator), depth + 1});
+                after.push_back({sub.numerator, depth + 1});
             }
         }
         if (image.directory.next != 0) {
@@ -178,12 +213,12 @@ public:
 private:
     Input& in_;
     const TiffStructure& tiff_;
-    std::deque<std::pair<std::uint32_t, int>> waiting_;  // offset, depth
-    std::vector<std::uint32_t> seen_;
+    std::deque<std::pair<std::uint64_t, int>> waiting_;  // offset, depth
+    std::vector<std::uint64_t> seen_;
 };
 
 // TIFF, NEF, ARW, PEF and the rest of the family: the first full-resolution image.
-Step<Extent> ReadFirstFullImage(Input& in, const TiffStructure& tiff, std::uint32_t first) {
+Step<Extent> ReadFirstFullImage(Input& in, const TiffStructure& tiff, std::uint64_t first) {
     TiffImages images(in, tiff, first);
     for (;;) {
         const std::optional<TiffImage> image = co_await images.Next();
@@ -203,7 +238,7 @@ Step<Extent> ReadFirstFullImage(Input& in, const TiffStructure& tiff, std::uint3
 
 // DNG: the raw image (NewSubfileType 0) as it is to be shown, its default crop times its
 // default scale; its whole size where it names no crop.
-Step<Extent> ReadDng(Input& in, const TiffStructure& tiff, std::uint32_t first) {
+Step<Extent> ReadDng(Input& in, const TiffStructure& tiff, std::uint64_t first) {
     TiffImages images(in, tiff, first);
     for (;;) {
         const std::optional<TiffImage> image = co_await images.Next();
@@ -233,7 +268,7 @@ Step<Extent> ReadDng(Input& in, const TiffStructure& tiff, std::uint32_t first) 
         const auto width = Scaled(crop[0], scale[0]);
         const auto height = Scaled(crop[1], scale[1]);
         if (!width || !height) {
-            in.NotAPhoto("DNG: a default crop or scale divided by 0");
+            in.NotAPhoto("DNG: a default crop or scale divided by 0, or beyond 32 bits");
         }
         co_return Extent{*width, *height};
     }
@@ -246,8 +281,7 @@ Step<Extent> ReadCr2(Input& in, const TiffStructure& tiff, const TiffDirectory& 
     const std::optional<std::uint64_t> exif =
         co_await ReadTiffNumber(in, tiff, first, kExifDirectory);
     if (exif) {
-        const TiffDirectory directory =
-            co_await ReadTiffDirectory(in, tiff, static_cast<std::uint32_t>(*exif));
+        const TiffDirectory directory = co_await ReadTiffDirectory(in, tiff, *exif);
         const auto width = co_await ReadTiffNumber(in, tiff, directory, kPixelXDimension);
         const auto height = co_await ReadTiffNumber(in, tiff, directory, kPixelYDimension);
         if (width && height) {
@@ -298,41 +332,64 @@ std::uint32_t TiffStructure::U32(Bytes bytes, std::size_t at) const {
     return big_endian ? BigEndian32(bytes, at) : LittleEndian32(bytes, at);
 }
 
+std::uint64_t TiffStructure::U64(Bytes bytes, std::size_t at) const {
+    return big_endian ? BigEndian64(bytes, at) : LittleEndian64(bytes, at);
+}
+
+std::uint64_t TiffStructure::Offset(Bytes bytes, std::size_t at) const {
+    return big_tiff ? U64(bytes, at) : U32(bytes, at);
+}
+
+std::optional<std::uint64_t> TiffStructure::Place(std::uint64_t offset,
+                                                  std::uint64_t length) const {
+    if (end < start || !RoomFor(offset, end - start, length)) {
+        return std::nullopt;
+    }
+    return start + offset;
+}
+
 const TiffEntry* TiffDirectory::Find(std::uint16_t tag) const {
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [tag](const TiffEntry& entry) { return entry.tag == tag; });
     return found == entries.end() ? nullptr : &*found;
 }
 
-Step<TiffDirectory> ReadTiffDirectory(Input& in, const TiffStructure& tiff, std::uint32_t offset) {
+Step<TiffDirectory> ReadTiffDirectory(Input& in, const TiffStructure& tiff, std::uint64_t offset) {
     in.CountStep();
-    const std::uint64_t at = tiff.start + offset;
-    const Bytes count_bytes = co_await in.Read(at, 2);
-    if (offset < 8 || at + 2 > tiff.end || count_bytes.size() < 2) {
+    // The number of entries: 2 bytes, 8 in BigTIFF; each entry's count and value take as
+    // many bytes as an offset.
+    const std::uint32_t count_length = tiff.big_tiff ? 8 : 2;
+    const std::uint32_t entry_length = 4 + 2 * tiff.OffsetLength();
+    const std::optional<std::uint64_t> at = tiff.Place(offset, count_length);
+    Bytes count_bytes;
+    if (at) {
+        count_bytes = co_await in.Read(*at, count_length);
+    }
+    if (offset < tiff.HeaderLength() || count_bytes.size() < count_length) {
         in.NotAPhoto("TIFF: no directory at " + std::to_string(offset));
     }
-    const std::uint16_t count = tiff.U16(count_bytes, 0);
+    const std::uint64_t count = tiff.big_tiff ? tiff.U64(count_bytes, 0) : tiff.U16(count_bytes, 0);
     if (count == 0 || count > kMaxEntries) {
         in.NotAPhoto("TIFF: a directory of " + std::to_string(count) + " entries at " +
                      std::to_string(offset));
     }
-    const std::uint32_t length = count * 12u;
-    const Bytes body = co_await in.Read(at + 2, length + 4);
-    if (body.size() < length || !RoomFor(at + 2, tiff.end, length)) {
+    const auto length = static_cast<std::uint32_t>(count) * entry_length;
+    const Bytes body = co_await in.Read(*at + count_length, length + tiff.OffsetLength());
+    if (body.size() < length || !tiff.Place(offset + count_length, length)) {
         in.NotAPhoto("TIFF: a directory cut off at " + std::to_string(offset));
     }
     TiffDirectory directory{offset, {}, 0};
-    directory.entries.reserve(count);
-    for (std::uint32_t place = 0; place < length; place += 12) {
+    directory.entries.reserve(static_cast<std::size_t>(count));
+    for (std::uint32_t place = 0; place < length; place += entry_length) {
         TiffEntry entry{
-            tiff.U16(body, place), tiff.U16(body, place + 2), tiff.U32(body, place + 4), {}};
-        const Bytes value = body.subspan(place + 8, 4);
+            tiff.U16(body, place), tiff.U16(body, place + 2), tiff.Offset(body, place + 4), {}};
+        const Bytes value = body.subspan(place + 4 + tiff.OffsetLength(), tiff.OffsetLength());
         std::copy(value.begin(), value.end(), entry.value.begin());
         directory.entries.push_back(entry);
     }
     // The offset of the next directory, where the file still holds it.
-    if (body.size() >= length + 4) {
-        directory.next = tiff.U32(body, length);
+    if (body.size() >= length + tiff.OffsetLength()) {
+        directory.next = tiff.Offset(body, length);
     }
     co_return directory;
 }
@@ -340,17 +397,20 @@ Step<TiffDirectory> ReadTiffDirectory(Input& in, const TiffStructure& tiff, std:
 Step<std::vector<Fraction>> ReadTiffValues(Input& in, const TiffStructure& tiff,
                                            const TiffEntry& entry, std::uint32_t at_most) {
     const std::uint32_t value_length = ValueLength(entry.type);
-    const std::uint32_t count = std::min(entry.count, at_most);
+    const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.count, at_most));
     std::vector<Fraction> values;
     if (value_length == 0 || count == 0) {
         co_return values;
     }
     const std::uint32_t length = value_length * count;
-    Bytes bytes(entry.value.data(), entry.value.size());
-    if (std::uint64_t{value_length} * entry.count > 4) {
-        const std::uint64_t at = tiff.start + tiff.U32(bytes, 0);
-        bytes = co_await in.Read(at, length);
-        if (at + length > tiff.end || bytes.size() < length) {
+    Bytes bytes(entry.value.data(), tiff.OffsetLength());
+    // The values lie elsewhere where they do not all fit in the entry.
+    if (entry.count > tiff.OffsetLength() / value_length) {
+        const std::optional<std::uint64_t> at = tiff.Place(tiff.Offset(bytes, 0), length);
+        if (at) {
+            bytes = co_await in.Read(*at, length);
+        }
+        if (!at || bytes.size() < length) {
             in.NotAPhoto("TIFF: the values of tag " + std::to_string(entry.tag) + " cut off");
         }
     }
@@ -393,19 +453,35 @@ std::optional<std::uint32_t> TiffHeader(Bytes header, TiffStructure& tiff) {
     return tiff.U32(header, 4);
 }
 
+// BigTIFF's header after the byte order and 43: the size of an offset (8), 0, and the first
+// directory's offset in 8 bytes.
+std::optional<std::uint64_t> BigTiffFirstOffset(Bytes header, const TiffStructure& tiff) {
+    if (header.size() < 16 || tiff.U16(header, 4) != 8 || tiff.U16(header, 6) != 0) {
+        return std::nullopt;
+    }
+    return tiff.U64(header, 8);
+}
+
 Step<Extent> ReadTiff(Input& in) {
-    const Bytes header = co_await in.Read(0, 12);
+    const Bytes header = co_await in.Read(0, 16);
     if (header.size() < 12) {
         in.NotAPhoto("TIFF: a header cut off");
     }
     TiffStructure tiff{0, in.Size(), header[0] == 'M'};
     const std::uint16_t magic = tiff.U16(header, 2);
-    const std::uint32_t first_offset = tiff.U32(header, 4);
+    std::uint64_t first_offset = tiff.U32(header, 4);
     const bool cr2 = magic == 42 && HasAt(header, 8, "CR");
     // ORF: "IIRO", "IIRS" or "MMOR"; RW2: "IIU\0". Both have a TIFF directory after that.
     const bool orf = magic == 0x4F52 || magic == 0x5352;
     const bool rw2 = magic == 0x55 && !tiff.big_endian;
-    if (magic != 42 && !orf && !rw2) {
+    tiff.big_tiff = magic == 43;
+    if (tiff.big_tiff) {
+        const std::optional<std::uint64_t> first = BigTiffFirstOffset(header, tiff);
+        if (!first) {
+            in.NotAPhoto("BigTIFF: a header cut off, or of offsets of another size");
+        }
+        first_offset = *first;
+    } else if (magic != 42 && !orf && !rw2) {
         in.NotAPhoto("TIFF: the kind " + std::to_string(magic) + " of TIFF structure");
     }
     const TiffDirectory first = co_await ReadTiffDirectory(in, tiff, first_offset);

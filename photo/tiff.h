@@ -12,28 +12,40 @@
 // formats) and those that hold one (CR3's metadata boxes).
 namespace photo::internal {
 
-// Where a TIFF structure lies in the file, and its byte order. Offsets within it count from
-// its header.
+// Where a TIFF structure lies in the file, its byte order, and whether it is a BigTIFF one,
+// whose offsets, counts and directory sizes have 64 bits. Offsets within it count from its
+// header.
 struct TiffStructure {
     std::uint64_t start = 0;
     std::uint64_t end = 0;  // where the bytes it may point to end
     bool big_endian = false;
+    bool big_tiff = false;
 
     std::uint16_t U16(Bytes bytes, std::size_t at) const;
     std::uint32_t U32(Bytes bytes, std::size_t at) const;
+    std::uint64_t U64(Bytes bytes, std::size_t at) const;
+    // An offset or an entry's count: 4 bytes, 8 in BigTIFF.
+    std::uint64_t Offset(Bytes bytes, std::size_t at) const;
+    std::uint32_t OffsetLength() const { return big_tiff ? 8 : 4; }
+    // The header's length, before which no directory can lie.
+    std::uint32_t HeaderLength() const { return big_tiff ? 16 : 8; }
+    // Where in the file `length` bytes at `offset` of the structure lie; none where they do
+    // not all lie within it.
+    std::optional<std::uint64_t> Place(std::uint64_t offset, std::uint64_t length) const;
 };
 
 struct TiffEntry {
     std::uint16_t tag;
     std::uint16_t type;
-    std::uint32_t count;
-    std::array<std::uint8_t, 4> value;  // the value itself where it fits, else its offset
+    std::uint64_t count;
+    // The value itself where it fits (in 4 bytes, 8 in BigTIFF), else its offset.
+    std::array<std::uint8_t, 8> value;
 };
 
 struct TiffDirectory {
-    std::uint32_t offset = 0;
+    std::uint64_t offset = 0;
     std::vector<TiffEntry> entries;
-    std::uint32_t next = 0;  // 0: the last
+    std::uint64_t next = 0;  // 0: the last
 
     const TiffEntry* Find(std::uint16_t tag) const;
 };
@@ -45,10 +57,11 @@ struct Fraction {
 };
 
 // The directory at `offset`, with at most 1000 entries.
-Step<TiffDirectory> ReadTiffDirectory(Input& in, const TiffStructure& tiff, std::uint32_t offset);
+Step<TiffDirectory> ReadTiffDirectory(Input& in, const TiffStructure& tiff, std::uint64_t offset);
 
-// The first `at_most` values of an entry of a numeric type (BYTE, SHORT, LONG, RATIONAL, IFD;
-// SSHORT, SLONG and SRATIONAL where they are not negative); none for any other type.
+// The first `at_most` values of an entry of a numeric type (BYTE, SHORT, LONG, RATIONAL, IFD,
+// and BigTIFF's LONG8 and IFD8; SBYTE, SSHORT, SLONG, SRATIONAL and SLONG8 where they are not
+// negative); none for any other type.
 Step<std::vector<Fraction>> ReadTiffValues(Input& in, const TiffStructure& tiff,
                                            const TiffEntry& entry, std::uint32_t at_most);
 

@@ -42,6 +42,10 @@ inline void Little32(File& file, std::uint64_t value) {
     Little16(file, static_cast<std::uint32_t>(value & 0xFFFF));
     Little16(file, static_cast<std::uint32_t>(value >> 16 & 0xFFFF));
 }
+inline void Little64(File& file, std::uint64_t value) {
+    Little32(file, value & 0xFFFFFFFF);
+    Little32(file, value >> 32);
+}
 inline File Text(std::string_view text) {
     return File(text.begin(), text.end());
 }
@@ -169,54 +173,68 @@ inline File WebpExtended(std::uint32_t width, std::uint32_t height) {
 
 struct Entry {
     std::uint16_t tag;
-    std::uint16_t type;                 // 3 SHORT, 4 LONG, 5 RATIONAL
-    std::vector<std::uint32_t> values;  // two for each RATIONAL
+    std::uint16_t type;                 // 3 SHORT, 4 LONG, 5 RATIONAL, 16 LONG8 (BigTIFF)
+    std::vector<std::uint64_t> values;  // two for each RATIONAL
     std::uint32_t count = 0;            // 0: as many as the values give
 };
 
 // A TIFF structure in a byte order, laid out as it is added to: each directory gets its place
-// when it is added, and Offset() tells it, so that a directory can name another.
+// when it is added, and Offset() tells it, so that a directory can name another. With the
+// kind 43 it is a BigTIFF one: offsets, counts and directory sizes of 8 bytes.
 class Tiff {
 public:
     explicit Tiff(bool big_endian = false, std::uint16_t magic = 42, std::string_view after = "")
-        : big_(big_endian) {
+        : big_(big_endian), big_tiff_(magic == 43) {
         Append(file_, big_ ? "MM" : "II");
         Number16(file_, magic);
-        Number32(file_, 8 + after.size());
+        if (big_tiff_) {
+            Number16(file_, 8);
+            Number16(file_, 0);
+        }
+        Offset(file_, file_.size() + OffsetLength() + after.size());
         Append(file_, after);
     }
 
     // The offset the next directory gets.
     std::uint32_t Next() const { return static_cast<std::uint32_t>(file_.size()); }
+    // The length of a directory of `entries` entries.
+    std::uint32_t DirectoryLength(std::size_t entries) const {
+        const std::size_t count = big_tiff_ ? 8 : 2;
+        return static_cast<std::uint32_t>(count + entries * (4 + 2 * OffsetLength()) +
+                                          OffsetLength());
+    }
 
     // Adds a directory of `entries`, naming `next` as the one after it; values that do not fit
     // in an entry follow the directory.
     std::uint32_t Add(std::vector<Entry> entries, std::uint32_t next = 0) {
         const std::uint32_t at = Next();
-        const std::size_t values_at = at + 2 + entries.size() * 12 + 4;
+        const std::size_t values_at = at + DirectoryLength(entries.size());
         File values;
-        Number16(file_, static_cast<std::uint32_t>(entries.size()));
+        big_tiff_ ? Number64(file_, entries.size())
+                  : Number16(file_, static_cast<std::uint32_t>(entries.size()));
         for (const Entry& entry : entries) {
             File bytes;
-            for (const std::uint32_t value : entry.values) {
-                entry.type == 3 ? Number16(bytes, value) : Number32(bytes, value);
+            for (const std::uint64_t value : entry.values) {
+                entry.type == 3    ? Number16(bytes, static_cast<std::uint32_t>(value))
+                : entry.type == 16 ? Number64(bytes, value)
+                                   : Number32(bytes, value);
             }
-            const std::uint32_t per_value = entry.type == 3 ? 2 : entry.type == 5 ? 8 : 4;
+            const std::uint32_t per_value = entry.type == 3 ? 2 : entry.type == 4 ? 4 : 8;
             const std::uint32_t count = entry.count != 0
                                             ? entry.count
                                             : static_cast<std::uint32_t>(bytes.size() / per_value);
             Number16(file_, entry.tag);
             Number16(file_, entry.type);
-            Number32(file_, count);
-            if (bytes.size() <= 4) {
-                bytes.resize(4);
+            Offset(file_, count);
+            if (bytes.size() <= OffsetLength()) {
+                bytes.resize(OffsetLength());
                 Append(file_, bytes);
             } else {
-                Number32(file_, values_at + values.size());
+                Offset(file_, values_at + values.size());
                 Append(values, bytes);
             }
         }
-        Number32(file_, next);
+        Offset(file_, next);
         Append(file_, values);
         return at;
     }
@@ -228,9 +246,18 @@ public:
     void Number32(File& file, std::uint64_t value) const {
         big_ ? Big32(file, value) : Little32(file, value);
     }
+    void Number64(File& file, std::uint64_t value) const {
+        big_ ? Big64(file, value) : Little64(file, value);
+    }
 
 private:
+    std::size_t OffsetLength() const { return big_tiff_ ? 8 : 4; }
+    void Offset(File& file, std::uint64_t value) const {
+        big_tiff_ ? Number64(file, value) : Number32(file, value);
+    }
+
     bool big_;
+    bool big_tiff_;
     File file_;
 };
 
@@ -240,7 +267,7 @@ inline Entry Short(std::uint16_t tag, std::uint32_t value) {
 inline Entry Long(std::uint16_t tag, std::uint32_t value) {
     return {tag, 4, {value}};
 }
-inline Entry Rationals(std::uint16_t tag, std::vector<std::uint32_t> parts) {
+inline Entry Rationals(std::uint16_t tag, std::vector<std::uint64_t> parts) {
     return {tag, 5, std::move(parts)};
 }
 inline std::vector<Entry> ImageSize(std::uint32_t width, std::uint32_t height,

@@ -77,6 +77,15 @@ TEST(SizeReader, JpegReadsTheMainFrameOfEveryKind) {
               Boxes({Segment(0xC4, Zeros(20)), Segment(0xCC, Zeros(2)), Segment(0xC8, Zeros(2))})),
          5000, 3000},
         {"fill bytes before a marker", Jpeg(300, 200, File{0xFF, 0xFF, 0xFF}), 300, 200},
+        {"a stuffed zero before a marker", Jpeg(300, 200, File{0xFF, 0x00}), 300, 200},
+        {"a stuffed zero after a segment, then fill bytes",
+         Jpeg(300, 200,
+              [&] {
+                  File stuffed = app0;
+                  Append(stuffed, File{0xFF, 0x00, 0x12, 0xFF, 0xFF});
+                  return stuffed;
+              }()),
+         300, 200},
         {"stray bytes after a segment",
          Jpeg(300, 200,
               [&] {
@@ -128,6 +137,26 @@ TEST(SizeReader, JpegFetchesStrayBytesAheadWithTheShortSegmentsBeforeThem) {
     EXPECT_LE(reading.bytes_read, file.size() + 8192);
 }
 
+TEST(SizeReader, JpegLooksForTheNextMarkerAsFarAsItsBudgetReaches) {
+    // Bytes that make no marker, each run longer than a fetch: garbage with stuffed zeros in
+    // it, and fill bytes, each before the frame header.
+    File garbage = Segment(0xE0, Text("JFIF"));
+    for (int run = 0; run < 5000; ++run) {
+        Append(garbage, File{0x55, 0xAA, 0xFF, 0x00});
+    }
+    File fill = Segment(0xE0, Text("JFIF"));
+    Append(fill, File(30000, 0xFF));
+    ExpectSizes({
+        {"20 000 bytes of garbage", Jpeg(6000, 4000, garbage), 6000, 4000},
+        {"30 000 fill bytes", Jpeg(4000, 3000, fill), 4000, 3000},
+    });
+    // Past the budget, it stops looking.
+    File endless = Segment(0xE0, Text("JFIF"));
+    Append(endless, File(70000, 0x55));
+    ExpectRefusals(
+        {{"70 000 bytes of garbage", Jpeg(300, 200, endless), kNotAPhoto, "65536 bytes"}});
+}
+
 TEST(SizeReader, SimpleFormatsReadTheirHeaders) {
     // An animation's first frame may be smaller than its canvas, which IHDR gives.
     File apng = Png(1920, 1080);
@@ -174,12 +203,28 @@ TEST(SizeReader, TiffTakesTheFirstFullResolutionImageInEitherByteOrder) {
     Tiff page_after_mask;
     page_after_mask.Add(ImageSize(3000, 2000, 4), page_after_mask.Next() + 2 + 3 * 12 + 4);
     page_after_mask.Add(ImageSize(2480, 3508, 2));
+    // BigTIFF, of 64-bit offsets: the same in either byte order, its sides also as LONG8, and
+    // values that do not fit in an entry's 8 bytes.
+    Tiff big_tiff(false, 43);
+    big_tiff.Add(ImageSize(3000, 2000));
+    Tiff big_tiff_reduced_first(true, 43);
+    big_tiff_reduced_first.Add(
+        ImageSize(160, 120, 1),
+        big_tiff_reduced_first.Next() + big_tiff_reduced_first.DirectoryLength(3));
+    big_tiff_reduced_first.Add({Long(0xFE, 0), {0x100, 16, {30000}}, {0x101, 16, {20000}}});
+    Tiff big_tiff_dng(false, 43);
+    big_tiff_dng.Add({Long(0xFE, 0), Long(0x100, 3516), Long(0x101, 2328), Short(0xC612, 0),
+                      Rationals(0xC61E, {1, 1, 1, 1}), Rationals(0xC620, {3456, 1, 2304, 1})});
     ExpectSizes({
         {"little-endian", little.Bytes(), 3000, 2000},
         {"big-endian", big.Bytes(), 3000, 2000},
         {"after a reduced picture", reduced_first.Bytes(), 4000, 3000},
         {"sides as SHORT", shorts.Bytes(), 640, 480},
         {"a page after a mask", page_after_mask.Bytes(), 2480, 3508},
+        {"BigTIFF", big_tiff.Bytes(), 3000, 2000},
+        {"BigTIFF, big-endian, after a reduced picture", big_tiff_reduced_first.Bytes(), 30000,
+         20000},
+        {"BigTIFF of a DNG", big_tiff_dng.Bytes(), 3456, 2304},
     });
 }
 
@@ -388,17 +433,26 @@ TEST(SizeReader, RefusesWhatIsNoPhotoItCanRead) {
         {"JPEG cut off in its frame header", cut_off, kNotAPhoto, "cut off"},
         {"JPEG segment of length 0", zero_length, kNotAPhoto, "length 0"},
         {"JPEG scan before a frame", scan_first, kNotAPhoto, "before the scan"},
+        {"JPEG of a reserved marker", Jpeg(300, 200, Segment(0x25, Zeros(4))), kNotAPhoto,
+         "reserved marker 37"},
         {"JPEG of too many segments", Jpeg(300, 200, many_segments), kNotAPhoto, "more than 2000"},
         {"PNG without its header first", Png(300, 200, "IDAT"), kNotAPhoto, "PNG"},
         {"BMP of an unknown header", Bmp(300, 200, 20), kNotAPhoto, "20 bytes"},
         {"WebP of an unknown chunk", Riff("ALPH", Zeros(20)), kNotAPhoto, "unknown first chunk"},
-        {"BigTIFF",
+        {"BigTIFF of 4-byte offsets",
          [] {
-             Tiff big(false, 43);
-             big.Add(ImageSize(300, 200));
-             return big.Bytes();
+             File file = Text("II");
+             Append(file, File{43, 0, 4, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0});
+             return file;
          }(),
-         kNotAPhoto, "kind 43"},
+         kNotAPhoto, "offsets of another size"},
+        {"TIFF of an unknown kind",
+         [] {
+             Tiff other(false, 44);
+             other.Add(ImageSize(300, 200));
+             return other.Bytes();
+         }(),
+         kNotAPhoto, "kind 44"},
         {"ISO media of a video", Boxes({FileType("isom", {"mp41"}), Box("moov", Zeros(8))}),
          kNotAPhoto, "brand"},
     });
@@ -425,6 +479,19 @@ TEST(SizeReader, RefusesLoopsAndLengthsBeyondItsContainers) {
     // A reduced first directory that names itself as the next one.
     Tiff loop;
     loop.Add(ImageSize(160, 120, 1), 8);
+    // BigTIFF directories and values at offsets that, added to where the structure starts,
+    // would pass 2^64 and come round to its start.
+    Tiff far_directory(false, 43);
+    far_directory.Add(ImageSize(160, 120, 1), 0xFFFFFFFF);
+    File farthest_directory = far_directory.Bytes();
+    std::fill_n(farthest_directory.end() - 8, 8, 0xFF);
+    Tiff far_values(false, 43);
+    far_values.Add({Long(0xFE, 0), Rationals(0xC61E, {1, 1, 1, 1}), Long(0x100, 300),
+                    Long(0x101, 200), Short(0xC612, 0), Rationals(0xC620, {300, 1, 200, 1})});
+    File farthest_values = far_values.Bytes();
+    // The default crop's offset, in its entry's last 8 bytes.
+    const std::size_t crop_entry = 16 + 8 + 5 * 20;
+    std::fill_n(farthest_values.begin() + crop_entry + 12, 8, 0xFF);
     // A box of 2^64 - 1 bytes before the metadata.
     File huge = FileType("avif", {"mif1", "avif"});
     Big32(huge, 1);
@@ -444,6 +511,8 @@ TEST(SizeReader, RefusesLoopsAndLengthsBeyondItsContainers) {
     pitm_cut[pitm + 4] = 1;
     ExpectRefusals({
         {"TIFF directory that names itself", loop.Bytes(), kNotAPhoto, "names itself"},
+        {"BigTIFF directory at 2^64 - 1", farthest_directory, kNotAPhoto, "no directory at"},
+        {"BigTIFF values at 2^64 - 1", farthest_values, kNotAPhoto, "cut off"},
         {"primary item's ID cut off", pitm_cut, kNotAPhoto, "primary item box cut off"},
         {"box of 2^64 bytes", huge, kNotAPhoto, "no metadata box"},
         {"box larger than its container", inside, kNotAPhoto, "larger than the box"},

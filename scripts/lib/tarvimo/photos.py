@@ -200,6 +200,16 @@ def make(folder):
         padding = b"".join(segment(0xE3, bytes(65533)) for _ in range(25))
         with open(at("frame-beyond-1mb.jpg"), "wb") as file:
             file.write(jpeg[:2] + padding + jpeg[2:])
+        # Bytes that make no marker between segments, which a decoder passes over: a stuffed
+        # zero after the first segment, and 20 000 bytes of garbage (no 0xFF among them)
+        # before the frame header.
+        after_first = 4 + int.from_bytes(jpeg[4:6], "big")
+        with open(at("stuffed-zero.jpg"), "wb") as file:
+            file.write(jpeg[:after_first] + b"\xff\x00" + jpeg[after_first:])
+        frame = jpeg.index(b"\xff\xc0")
+        garbage = bytes((7 * place + 1) % 255 for place in range(20000))
+        with open(at("garbage-before-frame.jpg"), "wb") as file:
+            file.write(jpeg[:frame] + garbage + jpeg[frame:])
         # PNG as stored upright, and turned by its EXIF orientation.
         picture(at("upright.png"), 2000, 3000)
         shutil.copy(at("upright.png"), at("rotated.png"))
@@ -207,6 +217,9 @@ def make(folder):
         picture(at("animated.gif"), 640, 480)
         picture(at("little-endian.tif"), 4000, 3000, "-endian", "LSB", "-compress", "zip")
         picture(at("big-endian.tif"), 3000, 2000, "-endian", "MSB", "-compress", "zip")
+        # BigTIFF, of 64-bit offsets, in either byte order.
+        run("tiffcp", "-8", "-L", at("little-endian.tif"), at("bigtiff.tif"))
+        run("tiffcp", "-8", "-B", at("big-endian.tif"), at("bigtiff-big-endian.tif"))
         picture(at("bottom-up.bmp"), 1200, 800)
         with open(at("bottom-up.bmp"), "rb") as file:
             bmp = bytearray(file.read())
