@@ -108,7 +108,7 @@ function Button4Click() {
 // A photo handed over gives the pixel field its longer side and, where its sides are 3:2 or
 // 4:3, the format. Nothing else changes, the focus included; a screen reader is told.
 /** @param {import("./photos.js").Photo} photo */
-export function TakePhoto({ pixels, format, announcement: told }) {
+export function TakePhoto({ pixels, format, notice: told }) {
   Edit3.value = pixels;
   if (format) {
     (format === "4:3" ? RadioButton11 : RadioButton12).checked = true;

@@ -25,6 +25,7 @@
 namespace {
 
 std::unique_ptr<photo::SizeReader> g_reader;
+std::string g_shown_name;  // of the file that g_reader reads
 
 std::string_view Text(const char* bytes, std::size_t length) {
     return {bytes, length};
@@ -49,6 +50,7 @@ EMSCRIPTEN_KEEPALIVE int tarvimo_photo_begin(double size, const char* name, std:
         const std::string shown = pasted != 0 ? std::string(photo::kPastedImageName)
                                               : photo::ShownName(Text(name, length));
         g_reader = std::make_unique<photo::SizeReader>(static_cast<std::uint64_t>(size), shown);
+        g_shown_name = shown;
         return std::string();
     });
 }
@@ -72,7 +74,7 @@ EMSCRIPTEN_KEEPALIVE void tarvimo_photo_give(const std::uint8_t* bytes, std::siz
 }
 
 // Once no bytes are wanted: 0 with three lines, the pixel field's text, the format ("3:2",
-// "4:3", or an empty line where it stays) and what a screen reader is told; or 1 with the
+// "4:3", or an empty line where it stays) and the notice of what was taken; or 1 with the
 // error box's text.
 EMSCRIPTEN_KEEPALIVE int tarvimo_photo_result() {
     return web::Answer([] {
@@ -80,8 +82,8 @@ EMSCRIPTEN_KEEPALIVE int tarvimo_photo_result() {
         if (!reader) {
             photo::Refuse(photo::Refusal::NotAPhoto, "", "no file begun");
         }
-        const handlers::TakenPhoto taken = handlers::TakePhoto(reader->Result());
-        return taken.pixels + "\n" + FormatText(taken.format) + "\n" + taken.announcement + "\n";
+        const handlers::TakenPhoto taken = handlers::TakePhoto(reader->Result(), g_shown_name);
+        return taken.pixels + "\n" + FormatText(taken.format) + "\n" + taken.notice + "\n";
     });
 }
 

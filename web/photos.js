@@ -6,8 +6,8 @@
 // stand here and in web/photo_binding.cpp, nowhere else.
 //
 //   const photos = await loadPhotos();
-//   await photos.read(file)                    -> { pixels: "6000", format: "3:2",
-//                                                   announcement: "Pixelzahl 6000 übernommen" }
+//   await photos.read(file)                    -> { pixels: "6000", format: "3:2", notice:
+//                                                   "'IMG_0001.JPG': 6000 × 4000 Pixel, 3 : 2" }
 //   await photos.read(blob, { pasted: true })  image data without a name: "Eingefügtes Bild"
 //   photos.refusal(Refusal.Folder, "Urlaub")   -> PhotoError, shown
 //                                                 "'Urlaub' ist ein Ordner, kein Foto."
@@ -18,7 +18,7 @@
 import { answerOf, compile, instantiate, withParts } from "./calculations.js";
 
 /** @typedef {import("./modules").PhotoModule} PhotoModule */
-/** @typedef {{ pixels: string, format: string, announcement: string }} Photo */
+/** @typedef {{ pixels: string, format: string, notice: string }} Photo */
 
 export class PhotoError extends Error {
   /** @param {string} shown @param {{ replaced?: boolean }} [options] */
@@ -68,7 +68,7 @@ export class Photos {
   }
 
   // The photo of `blob`: its pixel field's text, its format ("3:2", "4:3", or "" where the
-  // format stays) and what a screen reader is told.
+  // format stays) and the notice of what was taken.
   /** @param {Blob} blob @param {{ name?: string, pasted?: boolean }} [options] @returns {Promise<Photo>} */
   async read(blob, { name = /** @type {{ name?: string }} */ (blob).name ?? "", pasted = false } = {}) {
     const reading = ++this.#reading;
@@ -91,8 +91,8 @@ export class Photos {
       clearTimeout(timer);
     }
     this.#stillReading(reading);
-    const [pixels, format, announcement] = this.#call("", (module) => module._tarvimo_photo_result());
-    return { pixels, format, announcement };
+    const [pixels, format, notice] = this.#call("", (module) => module._tarvimo_photo_result());
+    return { pixels, format, notice };
   }
 
   // Gives the reader the bytes it asks for until it asks for none.

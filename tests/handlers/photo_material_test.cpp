@@ -86,7 +86,7 @@ TEST_F(Material, EveryPhotoGivesItsSizeAndFormat) {
         if (!read.refusal.empty()) {
             continue;  // the rest of the files are still looked at
         }
-        const handlers::TakenPhoto taken = handlers::TakePhoto(read.size);
+        const handlers::TakenPhoto taken = handlers::TakePhoto(read.size, row[0]);
         EXPECT_EQ(taken.pixels, row[1]);
         EXPECT_EQ(std::to_string(std::min(read.size.width, read.size.height)), row[2]);
         EXPECT_EQ(FormatText(taken.format), row[3]);

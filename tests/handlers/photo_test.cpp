@@ -39,10 +39,31 @@ TEST(TakePhoto, GivesTheLongerSideAndTheFormatOfItsRatio) {
         {{2147483647, 1}, "2147483647", std::nullopt},
     };
     for (const auto& row : rows) {
-        const TakenPhoto taken = TakePhoto(row.size);
+        const TakenPhoto taken = TakePhoto(row.size, "Foto");
         EXPECT_EQ(taken.pixels, row.pixels) << row.size.width << " x " << row.size.height;
         EXPECT_EQ(taken.format, row.format) << row.size.width << " x " << row.size.height;
-        EXPECT_EQ(taken.announcement, std::string("Pixelzahl ") + row.pixels + " übernommen");
+    }
+}
+
+TEST(TakePhoto, NoticeNamesThePhotoItsSidesLongerFirstAndItsRatio) {
+    const struct {
+        photo::PixelSize size;
+        const char* name;
+        const char* notice;
+    } rows[] = {
+        {{6000, 4000}, "IMG_0001.JPG", "'IMG_0001.JPG': 6000 × 4000 Pixel, 3 : 2"},
+        {{3000, 4000}, "hoch.heic", "'hoch.heic': 4000 × 3000 Pixel, 4 : 3"},
+        {{1920, 1080}, "Bild.png", "'Bild.png': 1920 × 1080 Pixel, weder 3 : 2 noch 4 : 3"},
+        // Numbers without grouping, whatever their size.
+        {{2147483647, 1431655765},
+         "Panorama.tif",
+         "'Panorama.tif': 2147483647 × 1431655765 Pixel, 3 : 2"},
+        {{1, 1}, "Eingefügtes Bild", "'Eingefügtes Bild': 1 × 1 Pixel, weder 3 : 2 noch 4 : 3"},
+        // The name as it is shown, quotes and all.
+        {{300, 200}, "it's.jpg", "'it's.jpg': 300 × 200 Pixel, 3 : 2"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(TakePhoto(row.size, row.name).notice, row.notice);
     }
 }
 

@@ -69,12 +69,13 @@ describe("the material", () => {
     const rows = table("golden.tsv");
     assert.ok(rows.length > 400);
     let most = 0;
-    for (const [file, longer, , format] of rows) {
+    const ratios = { "3:2": "3 : 2", "4:3": "4 : 3", "-": "weder 3 : 2 noch 4 : 3" };
+    for (const [file, longer, shorter, format] of rows) {
       const { blob, counter, close } = await counted(path.join(MATERIAL, file));
       const taken = await photos.read(blob);
       await close();
       assert.deepEqual([taken.pixels, taken.format], [longer, FORMATS[format]], file);
-      assert.equal(taken.announcement, `Pixelzahl ${longer} übernommen`);
+      assert.equal(taken.notice, `'${blob.name}': ${longer} × ${shorter} Pixel, ${ratios[format]}`);
       most = Math.max(most, counter.read);
     }
     assert.ok(most <= 64 * 1024, `${most} bytes of one file`);
