@@ -1,6 +1,10 @@
 #include "ui/U_Tarvimo.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +16,7 @@
 #include "handlers/resolutions.h"
 #include "ui/Unit1.h"
 #include "ui/controls.h"
+#include "ui/notice.h"
 #include "ui/photo_intake.h"
 
 TForm2* Form2 = nullptr;
@@ -75,7 +80,7 @@ TForm2::TForm2() : TForm(forms::kForm2) {
     ConnectHandlers();
     FitTextsToFont();
     RadioButton3->setFocus();
-    photo_intake_ = new ui::PhotoIntake(this, [this](photo::PixelSize size) { TakePhoto(size); });
+    ConnectPhotoIntake();
 }
 
 void TForm2::CreateResolutionChoice() {
@@ -128,6 +133,34 @@ void TForm2::ConnectHandlers() {
     Bind(Button2, &QPushButton::clicked, &TForm2::Button2Click);
     Bind(Button3, &QPushButton::clicked, &TForm2::Button3Click);
     Bind(Button4, &QPushButton::clicked, &TForm2::Button4Click);
+}
+
+void TForm2::ConnectPhotoIntake() {
+    photo_intake_ = new ui::PhotoIntake(
+        this, [this](photo::PixelSize size, const std::string& name) { TakePhoto(size, name); });
+    notice_ = new ui::Notice(this);
+    // Its tooltip shows also while the window is not active: right after a drop from a file
+    // manager, that program's window is.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    open_photo_ = new QAction(QStringLiteral("Foto öffnen…"), this);
+    open_photo_->setShortcut(QKeySequence::Open);
+    open_photo_->setShortcutContext(Qt::WindowShortcut);
+    addAction(open_photo_);
+    // After the menu that it may be chosen from has closed.
+    connect(
+        open_photo_, &QAction::triggered, this,
+        [this] { ui::RunHandler(this, [this] { OpenPhoto(open_photo_); }); }, Qt::QueuedConnection);
+    Edit3->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Edit3, &QWidget::customContextMenuRequested, this, &TForm2::ShowPixelFieldMenu);
+}
+
+// The field's standard entries, then "Foto öffnen…".
+void TForm2::ShowPixelFieldMenu(const QPoint& at) {
+    const std::unique_ptr<QMenu> menu(Edit3->createStandardContextMenu());
+    menu->setObjectName(QStringLiteral("Edit3-menu"));
+    menu->addSeparator();
+    menu->addAction(open_photo_);
+    menu->exec(Edit3->mapToGlobal(at));
 }
 
 ui::TRadioButton*& TForm2::FixedButton(const handlers::FixedResolution& fixed) {
@@ -183,8 +216,8 @@ void TForm2::frei_aus(QObject* /*Sender*/) {
     Edit1->hide();
 }
 
-void TForm2::TakePhoto(photo::PixelSize size) {
-    const handlers::TakenPhoto taken = handlers::TakePhoto(size);
+void TForm2::TakePhoto(photo::PixelSize size, const std::string& shown_name) {
+    const handlers::TakenPhoto taken = handlers::TakePhoto(size, shown_name);
     // Replaced as a user replaces it, so that it can be undone.
     Edit3->selectAll();
     Edit3->insert(ui::Text(taken.pixels));
@@ -192,8 +225,15 @@ void TForm2::TakePhoto(photo::PixelSize size) {
         (*taken.format == calc::Format::FourToThree ? RadioButton11 : RadioButton12)
             ->setChecked(true);
     }
+    if (Edit3->isVisible()) {
+        notice_->Show(ui::Text(taken.notice), Edit3);
+    }
 }
 
 void TForm2::OpenFile(const ui::platform::NativePath& file) {
     photo_intake_->ReadFile(file);
+}
+
+void TForm2::OpenPhoto(QObject* /*Sender*/) {
+    photo_intake_->ChooseFile();
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "handlers/main_window.h"
 #include "photo/photo_size.h"
 #include "ui/form.h"
+
+class QAction;
+class QPoint;
 
 namespace handlers {
 struct FixedResolution;
@@ -16,6 +21,7 @@ class TLabel;
 class TMemo;
 class TPanel;
 class TRadioButton;
+class Notice;
 class PhotoIntake;
 }  // namespace ui
 
@@ -81,12 +87,16 @@ public:
     // Switches the free-value field off: label disabled, edit hidden.
     void frei_aus(QObject* Sender);
 
-    // A photo handed over (dropped, pasted, or the file of the command line): its longer side
-    // replaces the pixel field's text, and where its sides are in a ratio of the format
-    // group's, that format is selected. Nothing else changes, the focus included.
-    void TakePhoto(photo::PixelSize size);
+    // A photo handed over (dropped, pasted, opened, or the file of the command line): its
+    // longer side replaces the pixel field's text, and where its sides are in a ratio of the
+    // format group's, that format is selected. Nothing else changes, the focus included; a
+    // notice at the pixel field says what was taken, the photo named by `shown_name`.
+    void TakePhoto(photo::PixelSize size, const std::string& shown_name);
     // Reads the photo in `file`, as a file dropped on the window.
     void OpenFile(const ui::platform::NativePath& file) override;
+    // "Foto öffnen…" (Strg+O anywhere in the window, and in the pixel field's context menu):
+    // reads the photo of a file chosen in the file dialog.
+    void OpenPhoto(QObject* Sender);
 
 private:
     void CreateResolutionChoice();
@@ -94,10 +104,14 @@ private:
     void CreatePrintSize();
     void CreateWindowButtons();
     void ConnectHandlers();
+    void ConnectPhotoIntake();
+    void ShowPixelFieldMenu(const QPoint& at);
     ui::TRadioButton*& FixedButton(const handlers::FixedResolution& fixed);
     handlers::ResolutionChoice ChosenResolution();
 
     ui::PhotoIntake* photo_intake_;
+    ui::Notice* notice_;
+    QAction* open_photo_;
 };
 
 // The main window, from start-up to the end of the program.

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QTranslator>
 #include <QWidget>
 
 #include "calc/error_message.h"
@@ -104,6 +105,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
         setStyle(style);
     }
     setDesktopFileName(QStringLiteral("P_Tarvimo"));
+    // The toolkit's own texts in German too: the fields' context menus, the file dialog, the
+    // names of keys in shortcuts.
+    if (auto* translator = new QTranslator(this); platform::LoadToolkitTranslation(*translator)) {
+        installTranslator(translator);
+    }
     setWindowIcon(MainIcon());
     setQuitOnLastWindowClosed(false);  // only closing the main window ends the program
     ReadDecimalSeparator();

@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -16,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "photo/file_types.h"
 #include "photo/refusal.h"
 #include "ui/application.h"
 
@@ -24,6 +30,27 @@ namespace {
 
 // How often a file's answer is looked for while it is read.
 constexpr std::chrono::milliseconds kLookEvery{2};
+
+// A format's own name. On Windows the toolkit lists a format that another program registered
+// by name (a browser does, and Wine registers every format of an X11 drop by its name) as
+// application/x-qt-windows-mime;value="<name>".
+QString PlainFormat(const QString& format) {
+    static const QString kRegistered = QStringLiteral("application/x-qt-windows-mime;value=\"");
+    if (format.startsWith(kRegistered) && format.endsWith(u'"')) {
+        return format.mid(kRegistered.size(), format.size() - kRegistered.size() - 1);
+    }
+    return format;
+}
+
+// The data's format of the name `name`, as the toolkit lists it.
+std::optional<QString> FormatNamed(const QMimeData& data, QStringView name) {
+    for (const QString& format : data.formats()) {
+        if (PlainFormat(format) == name) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
 
 bool IsText(const QMimeData& data) {
     for (const QString& format : data.formats()) {
@@ -42,18 +69,97 @@ std::optional<QString> ImageType(const QMimeData& data) {
                                       QStringLiteral("image/heic"), QStringLiteral("image/heif"),
                                       QStringLiteral("image/jxl"),  QStringLiteral("image/gif"),
                                       QStringLiteral("image/tiff"), QStringLiteral("image/bmp")};
-    const QStringList formats = data.formats();
     for (const QString& type : kRead) {
-        if (formats.contains(type)) {
-            return type;
+        if (const std::optional<QString> format = FormatNamed(data, type)) {
+            return format;
         }
     }
-    for (const QString& format : formats) {
-        if (format.startsWith(u"image/")) {
+    for (const QString& format : data.formats()) {
+        if (PlainFormat(format).startsWith(u"image/")) {
             return format;
         }
     }
     return std::nullopt;
+}
+
+// A browser's text of a link: UTF-16 (text/x-moz-url, in the machine's byte order where no
+// mark says otherwise), else UTF-8.
+QString TextOf(const QByteArray& bytes) {
+    const bool utf16 =
+        bytes.size() >= 2 && bytes.size() % 2 == 0 &&
+        (bytes[1] == '\0' || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"));
+    if (utf16) {
+        QStringDecoder decode(QStringConverter::Utf16);
+        return decode(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+// The addresses the data names: those of a URI list; where it has none, the address of a
+// browser's link (its first line, before the link's title), as the toolkit lists the formats
+// of X11 and as Wine hands them to a Windows program.
+QList<QUrl> AddressesOf(const QMimeData& data) {
+    QList<QUrl> addresses = data.urls();
+    for (const QStringView name : {u"text/uri-list", u"text/x-moz-url", u"_NETSCAPE_URL"}) {
+        const std::optional<QString> format = FormatNamed(data, name);
+        if (!addresses.isEmpty() || !format) {
+            continue;
+        }
+        for (const QString& line : TextOf(data.data(*format)).split(u'\n')) {
+            const QUrl address(line.trimmed(), QUrl::StrictMode);
+            if (!line.startsWith(u'#') && address.isValid() && !address.scheme().isEmpty()) {
+                addresses << address;
+                break;
+            }
+        }
+    }
+    return addresses;
+}
+
+// The name of the first file that a FILEGROUPDESCRIPTORW describes: its count of files, then
+// for each a FILEDESCRIPTORW, whose name (260 UTF-16 units, ended by a 0) lies 72 bytes in.
+QString FirstDescribedName(const QByteArray& descriptor) {
+    constexpr qsizetype kNameAt = 4 + 72;
+    constexpr qsizetype kNameUnits = 260;
+    if (descriptor.size() < kNameAt + 2 * kNameUnits || descriptor.left(4) == QByteArray(4, '\0')) {
+        return {};
+    }
+    QStringDecoder decode(QStringConverter::Utf16LE);
+    const QString name = decode(descriptor.mid(kNameAt, 2 * kNameUnits));
+    return name.left(name.indexOf(u'\0'));
+}
+
+// The encoded bytes of a picture that the data offers, and the name it comes with (empty for
+// none): image data of a type; bytes of no stated type where an address says where they come
+// from (a picture dragged out of a browser); a browser's file contents on Windows.
+struct Picture {
+    QString format;
+    QString name;
+};
+std::optional<Picture> PictureOf(const QMimeData& data, bool with_address) {
+    if (const std::optional<QString> type = ImageType(data)) {
+        return Picture{*type, {}};
+    }
+    if (const std::optional<QString> bytes = FormatNamed(data, u"application/octet-stream");
+        bytes && with_address) {
+        return Picture{*bytes, {}};
+    }
+    const std::optional<QString> contents = FormatNamed(data, u"FileContents");
+    const std::optional<QString> descriptor = FormatNamed(data, u"FileGroupDescriptorW");
+    if (contents && descriptor) {
+        return Picture{*contents, FirstDescribedName(data.data(*descriptor))};
+    }
+    return std::nullopt;
+}
+
+// The name a picture is shown by that came from `address`: the last part of its path; none
+// for data that the address holds itself (data:).
+QString NameFromAddress(const QUrl& address) {
+    if (address.scheme() == QStringLiteral("data")) {
+        return {};
+    }
+    const QString name = address.fileName();
+    return name.isEmpty() ? address.toString() : name;
 }
 
 // A control that takes text as the user types it.
@@ -81,15 +187,43 @@ PhotoIntake::FileReader& CurrentFileReader() {
     return reader;
 }
 
+// The platform's own dialog where it has one (Windows; GTK or the desktop portal where the
+// toolkit's platform theme uses one), else the toolkit's.
+std::optional<QString> PlatformFileDialog(QWidget* parent, const QString& caption,
+                                          const QString& folder, const QString& filters) {
+    const QString chosen = QFileDialog::getOpenFileName(parent, caption, folder, filters);
+    return chosen.isEmpty() ? std::nullopt : std::optional(chosen);
+}
+
+PhotoIntake::FileChooser& CurrentFileChooser() {
+    static PhotoIntake::FileChooser chooser = PlatformFileDialog;
+    return chooser;
+}
+
 }  // namespace
 
 void PhotoIntake::SetFileReader(FileReader reader) {
     CurrentFileReader() = reader ? std::move(reader) : platform::ReadPhotoFile;
 }
 
+void PhotoIntake::SetFileChooser(FileChooser chooser) {
+    CurrentFileChooser() = chooser ? std::move(chooser) : PlatformFileDialog;
+}
+
+QString PhotoIntake::FileFilters() {
+    QStringList lower;
+    QStringList upper;
+    for (const std::string_view extension : photo::kFileExtensions) {
+        const QString pattern = u'*' + QString::fromLatin1(extension);
+        lower << pattern;
+        upper << pattern.toUpper();
+    }
+    return QStringLiteral("Fotos (%1);;Alle Dateien (*)").arg((lower + upper).join(u' '));
+}
+
 Handover WhatIsHandedOver(const QMimeData& data, bool onto_field, bool with_bytes) {
     Handover handover;
-    const QList<QUrl> addresses = data.urls();
+    const QList<QUrl> addresses = AddressesOf(data);
     for (const QUrl& address : addresses) {
         if (const std::optional<platform::NativePath> path = platform::LocalFile(address)) {
             handover.kind = Handover::Kind::File;
@@ -97,17 +231,19 @@ Handover WhatIsHandedOver(const QMimeData& data, bool onto_field, bool with_byte
             return handover;
         }
     }
-    const std::optional<QString> type = ImageType(data);
-    if (type && !(onto_field && IsText(data))) {
+    const bool with_address = !addresses.isEmpty();
+    const std::optional<Picture> picture = PictureOf(data, with_address);
+    if (picture && !(onto_field && !with_address && IsText(data))) {
         handover.kind = Handover::Kind::ImageData;
+        handover.name = with_address ? NameFromAddress(addresses.first()) : picture->name;
         if (with_bytes) {
-            handover.bytes = data.data(*type);
+            handover.bytes = data.data(picture->format);
         }
-    } else if (IsText(data)) {
-        handover.kind = Handover::Kind::Text;
-    } else if (!addresses.isEmpty()) {
+    } else if (with_address) {
         handover.kind = Handover::Kind::Address;
         handover.address = addresses.first().toString();
+    } else if (IsText(data)) {
+        handover.kind = Handover::Kind::Text;
     }
     return handover;
 }
@@ -196,13 +332,16 @@ void PhotoIntake::TakeNow(const Handover& handover) {
         case Handover::Kind::File:
             ReadFile(handover.path);
             return;
-        case Handover::Kind::ImageData:
+        case Handover::Kind::ImageData: {
             reading_.reset();
-            take_(photo::SizeOfBytes(BytesOf(handover.bytes), pasted));
+            const std::string name =
+                handover.name.isEmpty() ? pasted : photo::ShownName(Utf8(handover.name));
+            take_(photo::SizeOfBytes(BytesOf(handover.bytes), name), name);
             return;
+        }
         case Handover::Kind::Bitmap:
             reading_.reset();
-            take_(photo::SizeOfBitmapInfo(BytesOf(handover.bytes), pasted));
+            take_(photo::SizeOfBitmapInfo(BytesOf(handover.bytes), pasted), pasted);
             return;
         case Handover::Kind::Address:
             reading_.reset();
@@ -218,7 +357,7 @@ void PhotoIntake::ReadFile(const platform::NativePath& path) {
     std::packaged_task<photo::PixelSize()> read(
         [path, shown_name, reader = CurrentFileReader()] { return reader(path, shown_name); });
     reading_ = Reading{read.get_future(), std::chrono::steady_clock::now() + kAnswerTime,
-                       std::move(shown_name)};
+                       std::move(shown_name), platform::FolderOf(path)};
     // The thread ends with the read; a read that never answers is left to it.
     std::thread(std::move(read)).detach();
     answer_timer_->start();
@@ -247,9 +386,38 @@ void PhotoIntake::LookForAnswer() {
                 photo::Refuse(photo::Refusal::Unreadable, reading.shown_name,
                               "no answer within 5 s");
             }
-            take_(reading.size.get());
+            const photo::PixelSize size = reading.size.get();
+            last_folder_ = reading.folder;
+            take_(size, reading.shown_name);
         },
         window_);
+}
+
+void PhotoIntake::ChooseFile() {
+    if (!TakesInput()) {
+        return;
+    }
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const std::optional<QString> chosen =
+        CurrentFileChooser()(window_, QStringLiteral("Foto öffnen"), FirstFolder(), FileFilters());
+    if (focused) {
+        focused->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    if (!chosen) {
+        return;
+    }
+    if (const std::optional<platform::NativePath> path =
+            platform::LocalFile(QUrl::fromLocalFile(*chosen))) {
+        ReadFile(*path);
+    }
+}
+
+QString PhotoIntake::FirstFolder() const {
+    if (!last_folder_.isEmpty()) {
+        return last_folder_;
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir(pictures).exists() ? pictures : QDir::homePath();
 }
 
 }  // namespace ui

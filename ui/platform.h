@@ -12,6 +12,7 @@
 #include "photo/photo_size.h"
 
 class QApplication;
+class QTranslator;
 class QUrl;
 
 // What the program takes from the operating system it runs on while it runs. Each system has
@@ -65,6 +66,13 @@ std::optional<NativePath> LocalFile(const QUrl& address);
 // The name of the file at `path`, without its folder, as UTF-8 where the system's names are
 // (photo::ShownName shows it).
 std::string FileName(const NativePath& path);
+
+// The folder of the file at `path`, as the toolkit names paths (a file dialog starts there).
+QString FolderOf(const NativePath& path);
+
+// Loads the toolkit's own German texts (its file dialog, the fields' context menus, the names
+// of keys in shortcuts) into `translator`: false where the system has none.
+bool LoadToolkitTranslation(QTranslator& translator);
 
 // The size of the photo in the file at `path`. It opens the path without waiting for a
 // device or a pipe, reads only a regular file, and only the byte ranges that the size

@@ -36,8 +36,8 @@
 namespace {
 
 const QString kTooltip = QStringLiteral(
-    "Foto hierher ziehen oder einfügen (Strg+V): übernimmt die Pixelzahl der längeren Seite und "
-    "das Format");
+    "Foto hierher ziehen, einfügen (Strg+V) oder öffnen (Strg+O): übernimmt die Pixelzahl der "
+    "längeren Seite und das Format");
 
 // The rows of a table of tests/photo: its file, then its fields.
 std::vector<QStringList> Table(const char* name) {

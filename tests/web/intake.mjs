@@ -16,7 +16,7 @@ import { REPO, SITE } from "./shared.mjs";
 
 const MATERIAL = process.env.TARVIMO_PHOTOS;
 const WORK = path.join(REPO, "build/web-test/intake");
-const TOOLTIP = "Foto hierher ziehen oder einfügen (Strg+V): übernimmt die Pixelzahl der längeren Seite und das Format";
+const TOOLTIP = "Foto hierher ziehen, einfügen (Strg+V) oder öffnen (Strg+O): übernimmt die Pixelzahl der längeren Seite und das Format";
 
 function table(name) {
   return fs.readFileSync(path.join(REPO, "tests/photo", name), "utf8").split("\n")

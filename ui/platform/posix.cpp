@@ -3,8 +3,12 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -159,6 +163,17 @@ std::optional<NativePath> LocalFile(const QUrl& address) {
 std::string FileName(const NativePath& path) {
     const std::size_t separator = path.rfind('/');
     return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+QString FolderOf(const NativePath& path) {
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absolutePath();
+}
+
+// The distribution's translation of the toolkit (Debian's qt6-translations-l10n), beside the
+// toolkit's other data.
+bool LoadToolkitTranslation(QTranslator& translator) {
+    return translator.load(QStringLiteral("qtbase_de"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 // A folder or anything but a regular file is refused.

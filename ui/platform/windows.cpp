@@ -9,7 +9,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QFileInfo>
 #include <QString>
+#include <QTranslator>
 #include <QUrl>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 
 #include "photo/refusal.h"
 #include "ui/platform.h"
+#include "ui/toolkit_translation.h"
 
 namespace ui::platform {
 namespace {
@@ -153,6 +156,16 @@ std::string FileName(const NativePath& path) {
     const std::size_t separator = path.find_last_of(L"\\/");
     const NativePath name = separator == NativePath::npos ? path : path.substr(separator + 1);
     return QString::fromStdWString(name).toStdString();
+}
+
+QString FolderOf(const NativePath& path) {
+    return QFileInfo(QString::fromStdWString(path)).absolutePath();
+}
+
+// Windows has no translations of the toolkit to share: the program carries its own copy.
+bool LoadToolkitTranslation(QTranslator& translator) {
+    return translator.load(toolkit_translation::kGerman,
+                           static_cast<int>(sizeof toolkit_translation::kGerman));
 }
 
 // The path made whole (relative to the current folder, "." and ".." resolved), as the system
