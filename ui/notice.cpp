@@ -96,7 +96,9 @@ void Notice::Show(const QString& text, const QWidget* control) {
     adjustSize();
     move(PlaceBelow(control, size()));
     show();
-    raise();
+    // The toolkit tells screen readers of no window of the tooltip kind that appears.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent announcement(this, text);
     QAccessible::updateAccessibility(&announcement);

@@ -152,13 +152,15 @@ std::optional<Picture> PictureOf(const QMimeData& data, bool with_address) {
     return std::nullopt;
 }
 
-// The name a picture is shown by that came from `address`: the last part of its path; none
-// for data that the address holds itself (data:).
+// The name a picture is shown by that came from `address`: the last segment of its path,
+// decoded (a "/" encoded in it is part of the name); the whole address where that segment is
+// empty; none for data that the address holds itself (data:).
 QString NameFromAddress(const QUrl& address) {
     if (address.scheme() == QStringLiteral("data")) {
         return {};
     }
-    const QString name = address.fileName();
+    const QString path = address.path(QUrl::FullyEncoded);
+    const QString name = QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(u'/') + 1).toLatin1());
     return name.isEmpty() ? address.toString() : name;
 }
 
@@ -400,6 +402,9 @@ void PhotoIntake::ChooseFile() {
     const QPointer<QWidget> focused = QApplication::focusWidget();
     const std::optional<QString> chosen =
         CurrentFileChooser()(window_, QStringLiteral("Foto öffnen"), FirstFolder(), FileFilters());
+    // Where the dialog closing leaves no window active (not every platform gives the
+    // activation back), the window takes it again.
+    window_->activateWindow();
     if (focused) {
         focused->setFocus(Qt::ActiveWindowFocusReason);
     }

@@ -378,15 +378,21 @@ def png_header(width, height):
             + bytes([8, 2, 0, 0, 0]) + bytes(4))
 
 
-class TextChanges:
-    """The text changes that fields tell the accessibility bus, by the field's name."""
+class Heard:
+    """The names of the objects that tell the accessibility bus of `event`, where `wanted`
+    takes the event: what a screen reader is told."""
 
-    def __init__(self):
+    def __init__(self, event, wanted=lambda event: True):
         self.names = []
-        pyatspi.Registry.registerEventListener(self._record, "object:text-changed")
+        self.event = event
+        self.wanted = wanted
+        pyatspi.Registry.registerEventListener(self._record, event)
 
     def _record(self, event):
-        self.names.append(event.source.name if event.source is not None else None)
+        if event.source is None:
+            self.names.append(None)
+        elif self.wanted(event):
+            self.names.append(event.source.name)
 
     def pump(self):
         context = GLib.MainContext.default()
@@ -394,7 +400,33 @@ class TextChanges:
             pass
 
     def stop(self):
-        pyatspi.Registry.deregisterEventListener(self._record, "object:text-changed")
+        pyatspi.Registry.deregisterEventListener(self._record, self.event)
+
+
+def text_changes():
+    """The text changes that fields tell, by the field's name."""
+    return Heard("object:text-changed")
+
+
+def notifications():
+    """The notifications that appear, by their text: what a screen reader speaks as they do."""
+    return Heard("object:state-changed:showing", lambda event: event.detail1 == 1
+                 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION)
+
+
+def xdotool(program, *command):
+    """xdotool's `command` on the virtual X server, with the main window focused first."""
+    on_display = dict(os.environ, DISPLAY=program.display.name)
+    keys = ["xdotool", "search", "--sync", "--pid", str(program.process.pid), "--name", TITLE,
+            "windowfocus", "--sync", *command]
+    processes.call(keys, env=on_display, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def keys_to_focused(program, *command):
+    """xdotool's `command` to whatever window has the focus (a dialog the program opened)."""
+    on_display = dict(os.environ, DISPLAY=program.display.name)
+    processes.call(["xdotool", *command], env=on_display, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
 
 
 def paste(program, content_type, content):
@@ -406,9 +438,7 @@ def paste(program, content_type, content):
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     server.stdin.write(content)
     server.stdin.close()
-    keys = ["xdotool", "search", "--sync", "--pid", str(program.process.pid), "--name", TITLE,
-            "windowfocus", "--sync", "key", "--clearmodifiers", "ctrl+v"]
-    processes.call(keys, env=on_display, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xdotool(program, "key", "--clearmodifiers", "ctrl+v")
     return server
 
 
@@ -419,6 +449,8 @@ def check_photo_session(program, folder):
     image data (image/png, 32 x 32)."""
     edit = program.find(pyatspi.ROLE_TEXT, PIXELS)
     wait_for("the photo of the command line taken", lambda: content(edit) == "4000")
+    # The notice of it, at the pixel field, for 6 seconds.
+    program.find(pyatspi.ROLE_NOTIFICATION, "'Foto.png': 4000 × 3000 Pixel, 4 : 3")
     wait_for("4:3 selected", lambda: checked(program.find(pyatspi.ROLE_RADIO_BUTTON,
                                                           "4 : 3 (Kompakt oder 4/3)")))
     check_equal("result labels untouched", program.results(),
@@ -427,7 +459,8 @@ def check_photo_session(program, folder):
         program.press("Ende")
         check_equal("exit code after Ende", program.wait_for_exit(), 0)
         return
-    changes = TextChanges()
+    changes = text_changes()
+    told = notifications()
     servers = []
     try:
         address = f"file://{folder}/Quer.png\r\n".encode()
@@ -437,13 +470,89 @@ def check_photo_session(program, folder):
                                                               "3 : 2 (DSLR)")))
         # The field told the change as it tells typing.
         wait_for("the field's change told", lambda: changes.pump() or PIXELS in changes.names)
+        # A screen reader is told what was taken.
+        wait_for("the notice told", lambda: told.pump() or
+                 "'Quer.png': 3000 × 2000 Pixel, 3 : 2" in told.names)
         processes.stop(servers.pop())
         servers.append(paste(program, "image/png", png_header(32, 32)))
         wait_for("the pasted picture taken", lambda: content(edit) == "32")
+        program.find(pyatspi.ROLE_NOTIFICATION,
+                     "'Eingefügtes Bild': 32 × 32 Pixel, weder 3 : 2 noch 4 : 3")
     finally:
+        told.stop()
         changes.stop()
         for server in servers:
             processes.stop(server)
+    program.press("Ende")
+    check_equal("exit code after Ende", program.wait_for_exit(), 0)
+
+
+def dialog_shown(program):
+    """The file dialog, where one is shown."""
+    return next((child for child in children(program.application)
+                 if child.getRole() == pyatspi.ROLE_DIALOG and child.name == "Foto öffnen"
+                 and showing(child)), None)
+
+
+def menu_entries(heard):
+    """The menu entries heard, each without its shortcut (after a tab)."""
+    return [name.split("\t")[0] for name in heard.names if name]
+
+
+def check_picker_session(program, folder):
+    """X11: Strg+O opens the file dialog "Foto öffnen"; a path typed into it and Return take
+    that photo (`folder`/Quer.png, 3000 x 2000), and a screen reader is told what was taken.
+    Strg+O and Escape change nothing, and the focus is back where it was. The pixel field's
+    context menu offers "Foto öffnen…", which opens the same dialog."""
+    edit = program.find(pyatspi.ROLE_TEXT, PIXELS)
+    dpi = program.find(pyatspi.ROLE_TEXT, "DPI-Wert eingeben:")
+    told = notifications()
+    try:
+        program.type("DPI-Wert eingeben:", "300")
+        x, y, width, height = extents(dpi)
+        xdotool(program, "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+        wait_for("the DPI field focused", lambda: focused(dpi))
+        xdotool(program, "key", "--clearmodifiers", "ctrl+o")
+        wait_for("the file dialog", lambda: dialog_shown(program))
+        keys_to_focused(program, "type", "--delay", "10", os.path.join(folder, "Quer.png"))
+        keys_to_focused(program, "key", "Return")
+        wait_for("the chosen photo taken", lambda: content(edit) == "3000")
+        wait_for("the notice told", lambda: told.pump() or
+                 "'Quer.png': 3000 × 2000 Pixel, 3 : 2" in told.names)
+        wait_for("the focus back on the DPI field", lambda: focused(dpi))
+        # Cancelled: nothing changes.
+        program.type(PIXELS, "1234")
+        xdotool(program, "key", "--clearmodifiers", "ctrl+o")
+        wait_for("the file dialog", lambda: dialog_shown(program))
+        keys_to_focused(program, "key", "Escape")
+        wait_for("the file dialog gone", lambda: dialog_shown(program) is None)
+        wait_for("the focus back on the DPI field", lambda: focused(dpi))
+        check_equal("the pixel field after a cancelled dialog", content(edit), "1234")
+        # The pixel field's context menu, as a screen reader follows it (a menu is no window
+        # of the application's on the bus, its entries tell their focus): the first of its own
+        # entries that can be chosen (a text set from outside has nothing to undo and no
+        # selection), and, wrapping round to the last, "Foto öffnen…", which Return chooses.
+        entries = Heard("object:state-changed:focused", lambda event: event.detail1 == 1
+                        and event.source.getRole() == pyatspi.ROLE_MENU_ITEM)
+        try:
+            x, y, width, height = extents(edit)
+            xdotool(program, "mousemove", str(x + width // 2), str(y + height // 2), "click", "3")
+            keys_to_focused(program, "sleep", "0.5", "key", "Down")
+            wait_for("the first entry", lambda: entries.pump() or menu_entries(entries))
+            keys_to_focused(program, "key", "Up")
+            wait_for("the last entry", lambda: entries.pump() or
+                     menu_entries(entries)[-1:] == ["Foto öffnen…"])
+            check_equal("the field's own first entry", menu_entries(entries)[0],
+                        "Alles auswählen")
+        finally:
+            entries.stop()
+        keys_to_focused(program, "key", "Return")
+        wait_for("the file dialog", lambda: dialog_shown(program))
+        keys_to_focused(program, "key", "Escape")
+        wait_for("the file dialog gone", lambda: dialog_shown(program) is None)
+        check_equal("the pixel field after the menu's dialog", content(edit), "1234")
+    finally:
+        told.stop()
     program.press("Ende")
     check_equal("exit code after Ende", program.wait_for_exit(), 0)
 
@@ -507,6 +616,9 @@ def main():
                  [os.path.join(photos.name, "Foto.png")]),
                 ("de_DE.UTF-8", check_missing_photo_session,
                  [os.path.join(photos.name, "fehlt.jpg")])]
+    if options.platform == "x11":
+        sessions.append(("de_DE.UTF-8",
+                         functools.partial(check_picker_session, folder=photos.name), []))
     server = VirtualDisplay if options.platform == "x11" else HeadlessWayland
     with server() as display:
         for locale, check, program_arguments in sessions:

@@ -4,10 +4,17 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -31,6 +38,7 @@
 #include "test_support.h"
 #include "ui/U_Tarvimo.h"
 #include "ui/controls.h"
+#include "ui/notice.h"
 #include "ui/photo_intake.h"
 
 namespace {
@@ -121,6 +129,67 @@ bool Taken(const QString& pixels) {
     return Form2->Edit3->text() == pixels;
 }
 
+// The notice shown now, or none.
+const ui::Notice* ShownNotice() {
+    const auto* notice = Form2->findChild<ui::Notice*>();
+    return notice != nullptr && notice->isVisible() ? notice : nullptr;
+}
+
+QString NoticeText() {
+    const ui::Notice* notice = ShownNotice();
+    return notice != nullptr ? notice->text() : QString();
+}
+
+// What a browser offers for a picture or a link dragged out of a page, as the toolkit lists
+// it: its address as a link (text/x-moz-url: UTF-16, the address, then the title; and
+// _NETSCAPE_URL), the address as text, and for a picture its bytes of no stated type. Under
+// Wine a Windows program sees each format as registered by its name.
+enum class Dragged { Picture, Link };
+std::unique_ptr<QMimeData> BrowserOffer(Dragged dragged, const QString& address,
+                                        const QByteArray& bytes, bool under_wine = false) {
+    const auto named = [under_wine](const char* name) {
+        const QString format = QString::fromLatin1(name);
+        return under_wine ? QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(format)
+                          : format;
+    };
+    auto data = std::make_unique<QMimeData>();
+    const QString link = address + QStringLiteral("\nBild");
+    data->setData(named("text/x-moz-url"),
+                  QByteArray(reinterpret_cast<const char*>(link.utf16()), link.size() * 2));
+    data->setData(named("_NETSCAPE_URL"), link.toUtf8());
+    data->setText(address);
+    if (dragged == Dragged::Picture) {
+        data->setData(named("XdndDirectSave0"), "bild.jpg");
+        data->setData(named("application/octet-stream"), bytes);
+    } else {
+        data->setHtml(QStringLiteral("<a href=\"%1\">Seite</a>").arg(address));
+    }
+    return data;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(64 * 1024) : QByteArray();
+}
+
+// What the file dialog was asked to show.
+struct DialogAsked {
+    QString caption;
+    QString folder;
+    QString filters;
+};
+
+// A stand-in for the file dialog that records what it was asked and chooses `chosen` (none:
+// cancelled).
+void ChooseInDialog(std::vector<DialogAsked>& asked, std::optional<QString> chosen) {
+    ui::PhotoIntake::SetFileChooser([&asked, chosen](QWidget*, const QString& caption,
+                                                     const QString& folder,
+                                                     const QString& filters) {
+        asked.push_back({caption, folder, filters});
+        return chosen;
+    });
+}
+
 }  // namespace
 
 class PhotoIntakeTest : public QObject {
@@ -148,6 +217,15 @@ private slots:
     void nothingIsTakenWhileTheErrorBoxIsOpen();
     void dropsOnTheInfoWindowDoNothing();
     void theFieldSaysWhatItTakes();
+    void aNoticeAtThePixelFieldSaysWhatWasTaken();
+    void theNoticeStaysUntilTheNextKeyOrClickOrSixSeconds();
+    void aBrowsersOfferIsTakenInItsOrder_data();
+    void aBrowsersOfferIsTakenInItsOrder();
+    void windowsFileContentsAreTakenByTheirName();
+    void strgOAnywhereOpensTheDialogAndReadsTheFileChosen();
+    void aCancelledDialogChangesNothing();
+    void theToolkitsOwnDialogTakesATypedPathAndEscape();
+    void thePixelFieldsMenuKeepsItsEntriesAndOffersToOpenAPhoto();
 
 private:
     ErrorBoxRecorder* errors_ = nullptr;
@@ -163,6 +241,7 @@ void PhotoIntakeTest::init() {
 void PhotoIntakeTest::cleanup() {
     delete errors_;
     ui::PhotoIntake::SetFileReader({});
+    ui::PhotoIntake::SetFileChooser({});
     ui::Application()->DestroyForms();
 }
 
@@ -504,6 +583,294 @@ void PhotoIntakeTest::theFieldSaysWhatItTakes() {
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Form2->Edit3);
     QCOMPARE(field->text(QAccessible::Description), kTooltip);
     QCOMPARE(field->text(QAccessible::Name), Form2->Label4->text());
+    // Also while another program's window is active, as it is right after a drop from it.
+    QVERIFY(Form2->testAttribute(Qt::WA_AlwaysShowToolTips));
+}
+
+void PhotoIntakeTest::aNoticeAtThePixelFieldSaysWhatWasTaken() {
+    Form2->Edit2->setFocus(Qt::OtherFocusReason);
+    QVERIFY(Drop(Form2, *Files({Material() + QStringLiteral("/made/lossless.webp"),
+                                Material() + QStringLiteral("/made/lossy.webp")})));
+    WAIT_COMPARE(NoticeText(), QStringLiteral("'lossless.webp': 4000 × 3000 Pixel, 4 : 3"));
+    // Below the field, like a tooltip; the focus and the active window stay.
+    const ui::Notice* notice = ShownNotice();
+    const QRect field(Form2->Edit3->mapToGlobal(QPoint(0, 0)), Form2->Edit3->size());
+    QVERIFY(notice->geometry().top() >= field.bottom());
+    QVERIFY(notice->geometry().top() <= field.bottom() + 8);
+    QCOMPARE(notice->pos().x(), field.left());
+    QCOMPARE(QApplication::focusWidget(), Form2->Edit2);
+    QCOMPARE(QApplication::activeWindow(), Form2);
+    // To a screen reader: a notification of that text.
+    QAccessibleInterface* told =
+        QAccessible::queryAccessibleInterface(const_cast<ui::Notice*>(notice));
+    QCOMPARE(told->role(), QAccessible::Notification);
+    QCOMPARE(told->text(QAccessible::Name), notice->text());
+    // Pasted image data, of neither format: the format stays as it was.
+    Form2->RadioButton11->setChecked(true);
+    Paste(Form2->Button2, Image(QStringLiteral("image/png"), PngHeader(1920, 1080)));
+    WAIT_COMPARE(NoticeText(),
+                 QStringLiteral("'Eingefügtes Bild': 1920 × 1080 Pixel, weder 3 : 2 noch 4 : 3"));
+    QVERIFY(Form2->RadioButton11->isChecked());
+    QCOMPARE(Form2->Edit3->text(), QStringLiteral("1920"));
+    // A name that looks like markup is shown as it is: a picture out of a browser, named by
+    // its address.
+    QVERIFY(
+        Drop(Form2, *BrowserOffer(Dragged::Picture,
+                                  QStringLiteral("http://bilder.test/%3Cb%3Efett%3C%2Fb%3E.png"),
+                                  PngHeader(300, 200))));
+    WAIT_COMPARE(NoticeText(), QStringLiteral("'<b>fett</b>.png': 300 × 200 Pixel, 3 : 2"));
+    QCOMPARE(ShownNotice()->textFormat(), Qt::PlainText);
+    QCOMPARE(errors_->shown.size(), 0u);
+}
+
+void PhotoIntakeTest::theNoticeStaysUntilTheNextKeyOrClickOrSixSeconds() {
+    const auto take = [] {
+        Form2->Edit3->clear();
+        QVERIFY(Drop(Form2, *Files({Material() + QStringLiteral("/made/baseline.jpg")})));
+        WAIT_VERIFY(ShownNotice() != nullptr);
+    };
+    // A change of the focus or of the active window leaves it, as a file dialog that closes.
+    take();
+    Form2->Memo1->setFocus(Qt::OtherFocusReason);
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTest::qWait(100);
+    QVERIFY(ShownNotice() != nullptr);
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    // The next key ends it, and does what it always does.
+    QTest::keyClick(Form2->Memo1, Qt::Key_A);
+    QVERIFY(ShownNotice() == nullptr);
+    QCOMPARE(Form2->Memo1->toPlainText(), QStringLiteral("a"));
+    // So does the next click.
+    take();
+    QTest::mouseClick(Form2->RadioButton9, Qt::LeftButton);
+    QVERIFY(ShownNotice() == nullptr);
+    QVERIFY(Form2->RadioButton9->isChecked());
+    // Left alone, it goes after 6 seconds, and not before.
+    take();
+    QTest::qWait(5000);
+    QVERIFY(ShownNotice() != nullptr);
+    WAIT_VERIFY(ShownNotice() == nullptr);
+}
+
+void PhotoIntakeTest::aBrowsersOfferIsTakenInItsOrder_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<bool>("under_wine");
+    QTest::addColumn<QString>("target");
+    for (const bool under_wine : {false, true}) {
+        for (const char* target : {"Edit3", "Form2"}) {
+            const QString where = QString::fromLatin1(target) +
+                                  (under_wine ? QStringLiteral(", under Wine") : QString());
+            QTest::newRow(qPrintable(QStringLiteral("a picture on ") + where))
+                << true << under_wine << QString::fromLatin1(target);
+            QTest::newRow(qPrintable(QStringLiteral("a link on ") + where))
+                << false << under_wine << QString::fromLatin1(target);
+        }
+    }
+}
+
+void PhotoIntakeTest::aBrowsersOfferIsTakenInItsOrder() {
+    QFETCH(bool, picture);
+    QFETCH(bool, under_wine);
+    QFETCH(QString, target);
+    QWidget* const on = target == QStringLiteral("Form2") ? Form2 : Control(target);
+    const QString address = picture ? QStringLiteral("http://127.0.0.1:41817/bilder/bild.jpg")
+                                    : QStringLiteral("http://127.0.0.1:41817/seite.html");
+    const QByteArray bytes = FileBytes(Material() + QStringLiteral("/made/baseline.jpg"));
+    Form2->Edit3->setText(QStringLiteral("1234"));
+    QVERIFY(Drop(
+        on, *BrowserOffer(picture ? Dragged::Picture : Dragged::Link, address, bytes, under_wine)));
+    if (picture) {
+        // The picture's bytes, named by the last part of its address.
+        QVERIFY(Taken(QStringLiteral("3000")));
+        WAIT_COMPARE(NoticeText(), QStringLiteral("'bild.jpg': 3000 × 2000 Pixel, 3 : 2"));
+        QCOMPARE(errors_->shown.size(), 0u);
+    } else {
+        // No file of this computer: refused, and never typed into the field.
+        WAIT_COMPARE(errors_->shown.size(), 1u);
+        QCOMPARE(errors_->shown[0].text,
+                 QStringLiteral("'") + address + QStringLiteral("' ist keine lokale Datei."));
+        QCOMPARE(Form2->Edit3->text(), QStringLiteral("1234"));
+    }
+    // Pasted, the same.
+    Form2->Edit3->setText(QStringLiteral("1234"));
+    Paste(Form2->Edit3,
+          BrowserOffer(picture ? Dragged::Picture : Dragged::Link, address, bytes, under_wine));
+    if (picture) {
+        QVERIFY(Taken(QStringLiteral("3000")));
+    } else {
+        WAIT_COMPARE(errors_->shown.size(), 2u);
+        QCOMPARE(Form2->Edit3->text(), QStringLiteral("1234"));
+    }
+}
+
+void PhotoIntakeTest::windowsFileContentsAreTakenByTheirName() {
+    // A browser's picture on Windows: a description of the file (its count, then a
+    // FILEDESCRIPTORW with the name 72 bytes in), and the file's contents.
+    QByteArray descriptor(4 + 592, '\0');
+    descriptor[0] = 1;
+    const QString name = QStringLiteral("Blüte.jpg");
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        descriptor[76 + 2 * at] = static_cast<char>(name[at].unicode() & 0xFF);
+        descriptor[76 + 2 * at + 1] = static_cast<char>(name[at].unicode() >> 8);
+    }
+    const auto registered = [](const char* format) {
+        return QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(format);
+    };
+    auto data = std::make_unique<QMimeData>();
+    data->setData(registered("FileGroupDescriptorW"), descriptor);
+    data->setData(registered("FileContents"),
+                  FileBytes(Material() + QStringLiteral("/made/lossless.webp")));
+    QVERIFY(Drop(Form2->Edit2, *data));
+    QVERIFY(Taken(QStringLiteral("4000")));
+    WAIT_COMPARE(NoticeText(), QStringLiteral("'Blüte.jpg': 4000 × 3000 Pixel, 4 : 3"));
+    QCOMPARE(Form2->Edit2->text(), QString());
+}
+
+void PhotoIntakeTest::strgOAnywhereOpensTheDialogAndReadsTheFileChosen() {
+    std::vector<DialogAsked> asked;
+    const QString chosen = Material() + QStringLiteral("/made/progressive.jpg");
+    ChooseInDialog(asked, chosen);
+    Form2->Edit2->setText(QStringLiteral("300"));
+    Form2->Edit2->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Form2->Edit2, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(Taken(QStringLiteral("3000")));
+    WAIT_COMPARE(NoticeText(), QStringLiteral("'progressive.jpg': 3000 × 2000 Pixel, 3 : 2"));
+    WAIT_COMPARE(QApplication::focusWidget(), Form2->Edit2);
+    QCOMPARE(asked.size(), 1u);
+    QCOMPARE(asked[0].caption, QStringLiteral("Foto öffnen"));
+    // The photos by every extension of the one list, in either case, then all files.
+    QVERIFY2(asked[0].filters.startsWith(QStringLiteral("Fotos (*.jpg *.jpeg ")),
+             qPrintable(asked[0].filters));
+    for (const char* pattern : {" *.cr2 ", " *.CR2 ", " *.dng ", " *.heic ", " *.HEIC ", " *.jxl ",
+                                " *.btf ", " *.MRW)"}) {
+        QVERIFY2(asked[0].filters.contains(QLatin1String(pattern)), pattern);
+    }
+    QVERIFY(asked[0].filters.endsWith(QStringLiteral(");;Alle Dateien (*)")));
+    // First in the pictures folder (or, where there is none, at home); then in the folder of
+    // the last photo taken. Strg+O works with the focus anywhere in the window.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QCOMPARE(asked[0].folder, QDir(pictures).exists() ? pictures : QDir::homePath());
+    std::size_t times = 1;
+    for (QWidget* focused :
+         {static_cast<QWidget*>(Form2->Memo1), static_cast<QWidget*>(Form2->RadioButton3),
+          static_cast<QWidget*>(Form2->Button4)}) {
+        focused->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(focused, Qt::Key_O, Qt::ControlModifier);
+        ++times;
+        WAIT_COMPARE(asked.size(), times);
+        QCOMPARE(asked.back().folder, QFileInfo(chosen).absolutePath());
+        QVERIFY(Taken(QStringLiteral("3000")));
+    }
+    // A photo dropped from elsewhere is the last one taken, too.
+    Write(folder_.path() + QStringLiteral("/anderswo.png"), PngHeader(640, 480));
+    QVERIFY(Drop(Form2, *Files({folder_.path() + QStringLiteral("/anderswo.png")})));
+    QVERIFY(Taken(QStringLiteral("640")));
+    QTest::keyClick(Form2->Edit3, Qt::Key_O, Qt::ControlModifier);
+    WAIT_COMPARE(asked.size(), times + 1);
+    QCOMPARE(asked.back().folder, QFileInfo(folder_.path()).absoluteFilePath());
+    QCOMPARE(Form2->Edit2->text(), QStringLiteral("300"));
+}
+
+void PhotoIntakeTest::aCancelledDialogChangesNothing() {
+    std::vector<DialogAsked> asked;
+    ChooseInDialog(asked, std::nullopt);
+    Form2->Edit3->setText(QStringLiteral("1234"));
+    Form2->RadioButton11->setChecked(true);
+    Form2->Edit2->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Form2->Edit2, Qt::Key_O, Qt::ControlModifier);
+    WAIT_COMPARE(asked.size(), 1u);
+    QTest::qWait(50);
+    QCOMPARE(Form2->Edit3->text(), QStringLiteral("1234"));
+    QVERIFY(Form2->RadioButton11->isChecked());
+    QCOMPARE(QApplication::focusWidget(), Form2->Edit2);
+    QVERIFY(ShownNotice() == nullptr);
+    QCOMPARE(errors_->shown.size(), 0u);
+}
+
+void PhotoIntakeTest::theToolkitsOwnDialogTakesATypedPathAndEscape() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has a dialog of its own, which tests/windows/drive_installed.py drives");
+#endif
+    // Where the platform has no dialog of its own (here), the toolkit's opens: a path typed
+    // into it and Return read that file; Escape closes it and changes nothing.
+    const QString typed = Material() + QStringLiteral("/made/lossy.webp");
+    QString caption;
+    QString open_button;
+    bool escape = false;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog != nullptr
+                         ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                         : nullptr;
+        if (name == nullptr || !name->isVisible()) {
+            return;
+        }
+        caption = dialog->windowTitle();
+        const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (buttons != nullptr && buttons->button(QDialogButtonBox::Open) != nullptr) {
+            open_button = buttons->button(QDialogButtonBox::Open)->text();
+        }
+        if (escape) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+    });
+    watch.start();
+    Form2->Edit2->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Form2->Edit2, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(Taken(QStringLiteral("3000")));
+    QCOMPARE(caption, QStringLiteral("Foto öffnen"));
+    QCOMPARE(open_button, QStringLiteral("&Öffnen"));  // in the toolkit's German
+    WAIT_COMPARE(QApplication::focusWidget(), Form2->Edit2);
+    escape = true;
+    Form2->Edit3->setText(QStringLiteral("1234"));
+    QTest::keyClick(Form2->Edit2, Qt::Key_O, Qt::ControlModifier);
+    QTest::qWait(100);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(Form2->Edit3->text(), QStringLiteral("1234"));
+    WAIT_COMPARE(QApplication::focusWidget(), Form2->Edit2);
+    QCOMPARE(errors_->shown.size(), 0u);
+}
+
+void PhotoIntakeTest::thePixelFieldsMenuKeepsItsEntriesAndOffersToOpenAPhoto() {
+    std::vector<DialogAsked> asked;
+    ChooseInDialog(asked, Material() + QStringLiteral("/made/container.jxl"));
+    QStringList entries;
+    QString shortcut;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || !entries.isEmpty()) {
+            return;
+        }
+        // Each entry as it reads, without its shortcut (shown after a tab) and its mnemonic.
+        for (const QAction* action : menu->actions()) {
+            entries << (action->isSeparator() ? QStringLiteral("-")
+                                              : action->text().section(u'\t', 0, 0).remove(u'&'));
+        }
+        QAction* open = menu->actions().constLast();
+        shortcut = open->shortcut().toString(QKeySequence::NativeText);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(open).center());
+    });
+    watch.start();
+    QContextMenuEvent asked_for(QContextMenuEvent::Mouse, QPoint(4, 4),
+                                Form2->Edit3->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(Form2->Edit3, &asked_for);
+    QVERIFY(Taken(QStringLiteral("4000")));
+    QCOMPARE(asked.size(), 1u);
+    // The field's own entries, in the toolkit's German, a separator, then the new one.
+    QVERIFY2(entries.contains(QStringLiteral("Einfügen")), qPrintable(entries.join(u'|')));
+    QVERIFY2(entries.contains(QStringLiteral("Rückgängig")), qPrintable(entries.join(u'|')));
+    QCOMPARE(entries.mid(entries.size() - 2),
+             (QStringList{QStringLiteral("-"), QStringLiteral("Foto öffnen…")}));
+    QCOMPARE(shortcut, QStringLiteral("Strg+O"));
 }
 
 TARVIMO_TEST_MAIN(PhotoIntakeTest)
