@@ -93,6 +93,7 @@ Notice::Notice(QWidget* window)
 void Notice::Show(const QString& text, const QWidget* control) {
     hide();  // a notice still shown appears anew, so that a screen reader tells the new one
     setText(text);
+    setWindowTitle(text);  // what finds it from outside, where windows are found by title
     adjustSize();
     move(PlaceBelow(control, size()));
     show();

@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
@@ -189,10 +192,49 @@ PhotoIntake::FileReader& CurrentFileReader() {
     return reader;
 }
 
+// When its dialog closes, the toolkit records its last folder and its history for every
+// program of the toolkit (the user's settings of "QtProject", group "FileDialog"). The program
+// keeps nothing between runs: while one of these lives, the dialog may record what it will,
+// and what was there before is put back as it was.
+class KeptDialogSettings {
+public:
+    KeptDialogSettings() {
+        QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+        file_existed_ = QFileInfo::exists(settings.fileName());
+        settings.beginGroup(kGroup);
+        for (const QString& key : settings.allKeys()) {
+            before_.insert(key, settings.value(key));
+        }
+    }
+    ~KeptDialogSettings() {
+        QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+        settings.beginGroup(kGroup);
+        settings.remove(QString());
+        for (auto value = before_.cbegin(); value != before_.cend(); ++value) {
+            settings.setValue(value.key(), value.value());
+        }
+        settings.endGroup();
+        settings.sync();
+        // A file of the settings that only the dialog made goes again.
+        if (!file_existed_ && settings.allKeys().isEmpty() &&
+            QFileInfo(settings.fileName()).isFile()) {
+            QFile::remove(settings.fileName());
+        }
+    }
+    KeptDialogSettings(const KeptDialogSettings&) = delete;
+    KeptDialogSettings& operator=(const KeptDialogSettings&) = delete;
+
+private:
+    static inline const QString kGroup = QStringLiteral("FileDialog");
+    QVariantMap before_;
+    bool file_existed_ = false;
+};
+
 // The platform's own dialog where it has one (Windows; GTK or the desktop portal where the
 // toolkit's platform theme uses one), else the toolkit's.
 std::optional<QString> PlatformFileDialog(QWidget* parent, const QString& caption,
                                           const QString& folder, const QString& filters) {
+    const KeptDialogSettings kept;
     const QString chosen = QFileDialog::getOpenFileName(parent, caption, folder, filters);
     return chosen.isEmpty() ? std::nullopt : std::optional(chosen);
 }

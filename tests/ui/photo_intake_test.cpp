@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -794,7 +795,12 @@ void PhotoIntakeTest::theToolkitsOwnDialogTakesATypedPathAndEscape() {
     QSKIP("Windows has a dialog of its own, which tests/windows/drive_installed.py drives");
 #endif
     // Where the platform has no dialog of its own (here), the toolkit's opens: a path typed
-    // into it and Return read that file; Escape closes it and changes nothing.
+    // into it and Return read that file; Escape closes it and changes nothing. What it records
+    // for every program of the toolkit is as it was before (nothing the first time).
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings recorded(QSettings::UserScope, QStringLiteral("QtProject"));
+    QFile::remove(recorded.fileName());
+    recorded.sync();
     const QString typed = Material() + QStringLiteral("/made/lossy.webp");
     QString caption;
     QString open_button;
@@ -836,6 +842,21 @@ void PhotoIntakeTest::theToolkitsOwnDialogTakesATypedPathAndEscape() {
     QCOMPARE(Form2->Edit3->text(), QStringLiteral("1234"));
     WAIT_COMPARE(QApplication::focusWidget(), Form2->Edit2);
     QCOMPARE(errors_->shown.size(), 0u);
+    recorded.sync();
+    QCOMPARE(recorded.allKeys(), QStringList());
+    QVERIFY(!QFileInfo::exists(recorded.fileName()));
+    // What another program recorded stays.
+    recorded.setValue(QStringLiteral("FileDialog/lastVisited"), QStringLiteral("file:///anderswo"));
+    recorded.sync();
+    escape = true;
+    QTest::keyClick(Form2->Edit2, Qt::Key_O, Qt::ControlModifier);
+    QTest::qWait(100);
+    recorded.sync();
+    QCOMPARE(recorded.allKeys(), QStringList{QStringLiteral("FileDialog/lastVisited")});
+    QCOMPARE(recorded.value(QStringLiteral("FileDialog/lastVisited")).toString(),
+             QStringLiteral("file:///anderswo"));
+    QFile::remove(recorded.fileName());
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 void PhotoIntakeTest::thePixelFieldsMenuKeepsItsEntriesAndOffersToOpenAPhoto() {
@@ -855,9 +876,10 @@ void PhotoIntakeTest::thePixelFieldsMenuKeepsItsEntriesAndOffersToOpenAPhoto() {
             entries << (action->isSeparator() ? QStringLiteral("-")
                                               : action->text().section(u'\t', 0, 0).remove(u'&'));
         }
-        QAction* open = menu->actions().constLast();
-        shortcut = open->shortcut().toString(QKeySequence::NativeText);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(open).center());
+        shortcut = menu->actions().constLast()->shortcut().toString(QKeySequence::NativeText);
+        // Chosen as from the keyboard: up from none, round to the last entry.
+        QTest::keyClick(menu, Qt::Key_Up);
+        QTest::keyClick(menu, Qt::Key_Return);
     });
     watch.start();
     QContextMenuEvent asked_for(QContextMenuEvent::Mouse, QPoint(4, 4),

@@ -264,8 +264,9 @@ def check_gone(session, files_before):
         raise CheckFailed("the uninstaller left its registry key behind")
     for name in ("system.reg", "user.reg"):
         with open(os.path.join(session.prefix, name), encoding="utf-8", errors="replace") as file:
-            if "tarvimo" in file.read().lower():
-                raise CheckFailed(f"the registry ({name}) still names Tarvimo")
+            naming = [line.strip() for line in file if "tarvimo" in line.lower()]
+        if naming:
+            raise CheckFailed(f"the registry ({name}) still names Tarvimo: {naming}")
 
 
 def drive(window, separator):
@@ -318,6 +319,55 @@ def paste_photos(window, probe):
     window.click("Edit2")
     window.keys("ctrl+v")
     wait_for("the pasted bitmap's longer side", lambda: window.copy_from("Edit3") == "640")
+
+
+def shown(window, title):
+    return window.session.wine(window.probe, "shown", title, check=False)[0] == 0
+
+
+def open_photos(window, uia_probe):
+    """Photos opened with Strg+O in Windows' own file dialog ("Foto öffnen"): a path typed
+    into it and Return take its photo, and a screen reader finds the notice of it; Escape
+    closes the dialog and changes nothing, with the focus back where it was. The pixel field's
+    context menu offers the same dialog, its last entry."""
+    session = window.session
+    path = photo(session, "Breit.png", 6000, 4000)
+    window.click("Edit2")
+    window.keys("ctrl+o")
+    wait_for("the file dialog", lambda: shown(window, "Foto öffnen"))
+    time.sleep(0.5)  # the dialog's field takes the keys once it has the focus
+    session.xdotool("type", "--delay", "30", path)
+    window.keys("Return")
+    wait_for("the chosen photo's longer side", lambda: window.copy_from("Edit3") == "6000")
+    notice = "'Breit.png': 6000 × 4000 Pixel, 3 : 2"
+    window.keys("ctrl+o")  # the copy above ended the notice: it shows anew for the next one
+    wait_for("the file dialog", lambda: shown(window, "Foto öffnen"))
+    time.sleep(0.5)
+    session.xdotool("type", "--delay", "30", path)
+    window.keys("Return")
+    told = screen_reader_view(session, uia_probe, notice)
+    check_equal("what a screen reader finds of the notice", [name for _, name in told[:1]],
+                [notice])
+    # Cancelled: nothing changes, and the keys go where they went before.
+    window.type_into("Edit2", "300")
+    window.keys("ctrl+o")
+    wait_for("the file dialog", lambda: shown(window, "Foto öffnen"))
+    window.keys("Escape")
+    wait_for("the file dialog gone", lambda: not shown(window, "Foto öffnen"))
+    session.xdotool("type", "--delay", "30", "7")
+    check_equal("the DPI field, typed into after the dialog", window.copy_from("Edit2"), "3007")
+    check_equal("the pixel field after a cancelled dialog", window.copy_from("Edit3"), "6000")
+    # The pixel field's context menu: its last entry.
+    x, y, width, height = window.controls["Edit3"]
+    session.xdotool("mousemove", str(window.origin[0] + x + width // 2),
+                    str(window.origin[1] + y + height // 2))
+    time.sleep(0.2)
+    session.xdotool("click", "3")
+    time.sleep(0.5)
+    window.keys("Up", "Return")
+    wait_for("the file dialog from the menu", lambda: shown(window, "Foto öffnen"))
+    window.keys("Escape")
+    wait_for("the file dialog gone", lambda: not shown(window, "Foto öffnen"))
 
 
 def end_by(window, program, way):
@@ -395,6 +445,7 @@ def scenario(args, case):
         drive(window, case.decimal_at_start or ".")
         if case.screen_reader:
             paste_photos(window, args.probe)
+            open_photos(window, args.uia_probe)
         later = case.decimal_later
         if later is not None:
             session.probe(args.probe, "decimal", later)
