@@ -18,6 +18,7 @@ Everything it starts it stops, also when a check fails. Every wait is bounded.
 
 import argparse
 import functools
+import json
 import os
 import re
 import signal
@@ -32,6 +33,7 @@ from gi.repository import GLib
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 sys.path[:0] = [os.path.join(REPO, "scripts", "lib"), os.path.join(REPO, "tests", "cases")]
 
+import browser_offers  # noqa: E402
 import cases  # noqa: E402
 import controls  # noqa: E402
 from tarvimo import checks, processes  # noqa: E402
@@ -557,6 +559,81 @@ def check_picker_session(program, folder):
     check_equal("exit code after Ende", program.wait_for_exit(), 0)
 
 
+def jpeg_header(width, height):
+    """The start of a JPEG file up to its frame header, which is all the program reads."""
+    frame = bytes([8]) + struct.pack(">HH", height, width) + bytes([1, 1, 0x11, 0])
+    return b"\xff\xd8\xff\xc0" + struct.pack(">H", len(frame) + 2) + frame
+
+
+def drag(program, source, target):
+    """A drag with the mouse from the middle of `source` to that of `target` ((x, y, width,
+    height) on the screen), in small steps, as a user's hand moves."""
+    (x, y), (to_x, to_y) = [(box[0] + box[2] // 2, box[1] + box[3] // 2) for box in (source, target)]
+    steps = [("mousemove", str(x), str(y)), ("mousedown", "1")]
+    for step in range(1, 11):
+        steps.append(("mousemove", str(x + (to_x - x) * step // 10),
+                      str(y + (to_y - y) * step // 10)))
+    steps += [("mousemove", str(to_x + 1), str(to_y)), ("mouseup", "1")]
+    for step in steps:
+        keys_to_focused(program, "sleep", "0.05", *step)
+
+
+def check_browser_drags_session(program, folder):
+    """X11: a link and a picture dragged out of a page, from a drag source that offers what
+    Chromium and Firefox offer (tests/cases/browser_offers.py), onto the pixel field: the
+    link is refused as no local file, and never typed into the field; the picture gives its
+    size, named by its address."""
+    edit = program.find(pyatspi.ROLE_TEXT, PIXELS)
+    link = "http://127.0.0.1:8765/seite.html"
+    drags = [
+        ("Chromium's link", browser_offers.chromium_link(link, "Seite"), None),
+        ("Firefox's link", browser_offers.firefox_link(link, "Seite"), None),
+        ("Chromium's picture", browser_offers.chromium_picture(
+            "http://127.0.0.1:8765/bilder/bild.png", png_header(3000, 2000)),
+         ("3000", "'bild.png': 3000 × 2000 Pixel, 3 : 2")),
+        ("Firefox's picture", browser_offers.firefox_picture(
+            "http://127.0.0.1:8765/bilder/foto.jpg", png_header(4000, 3000),
+            jpeg_header(4000, 3000)),
+         ("4000", "'foto.jpg': 4000 × 3000 Pixel, 4 : 3")),
+    ]
+    told = notifications()
+    on_display = dict(os.environ, DISPLAY=program.display.name)
+    try:
+        for name, targets, taken in drags:
+            offer = os.path.join(folder, "offer.json")
+            with open(offer, "w", encoding="utf-8") as file:
+                json.dump({"title": name, "targets": [
+                    (target, None if data is None else data.hex()) for target, data in targets]},
+                    file)
+            program.type(PIXELS, "1234")
+            source = processes.start([sys.executable, os.path.join(REPO, "tests/e2e/drag_source.py"),
+                                      offer, "700", "500"], env=on_display, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL)
+            try:
+                if source.stdout.readline().strip() != b"ready":
+                    raise CheckFailed(f"{name}: the drag source did not show")
+                drag(program, (700, 500, 160, 80), extents(edit))
+                if taken is None:
+                    alert = program.alert()
+                    message = [child.name for child in children(alert)
+                               if child.getRole() == pyatspi.ROLE_LABEL]
+                    check_equal(f"{name}: the error box", message,
+                                [f"'{link}' ist keine lokale Datei."])
+                    program.press("OK", within=alert)
+                    program.no_alert()
+                    check_equal(f"{name}: the pixel field", content(edit), "1234")
+                else:
+                    pixels, notice = taken
+                    wait_for(f"{name} taken", lambda: content(edit) == pixels)
+                    wait_for(f"{name}: the notice told", lambda: told.pump() or notice in told.names)
+            finally:
+                processes.stop(source)
+    finally:
+        told.stop()
+    program.press("Ende")
+    check_equal("exit code after Ende", program.wait_for_exit(), 0)
+
+
 def check_missing_photo_session(program):
     """Started with a photo that is not there: once its window shows, an ordinary error box
     says so (no failure to start), and the program goes on."""
@@ -617,8 +694,10 @@ def main():
                 ("de_DE.UTF-8", check_missing_photo_session,
                  [os.path.join(photos.name, "fehlt.jpg")])]
     if options.platform == "x11":
-        sessions.append(("de_DE.UTF-8",
-                         functools.partial(check_picker_session, folder=photos.name), []))
+        sessions += [("de_DE.UTF-8", functools.partial(check_picker_session, folder=photos.name),
+                      []),
+                     ("de_DE.UTF-8",
+                      functools.partial(check_browser_drags_session, folder=photos.name), [])]
     server = VirtualDisplay if options.platform == "x11" else HeadlessWayland
     with server() as display:
         for locale, check, program_arguments in sessions:
