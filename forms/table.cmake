@@ -3,7 +3,8 @@
 # Every control names a kind of the table and a parent that comes before it (or the window);
 # a radio button lies over a frame; a field's label is a label; tab places and stacking places
 # are unique (the latter among the parent's children). A description that is not so fails
-# the build with what is wrong.
+# the build with what is wrong. A control of the page alone (page.only) is checked as every
+# control is, and left out of the table.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -66,6 +67,7 @@ foreach(index RANGE ${last})
     member(hidden OFF controls ${index} hidden)
     member(disabled OFF controls ${index} disabled)
     member(checked OFF controls ${index} checked)
+    member(page_only OFF controls ${index} page only)
     set(rect)
     foreach(side 0 1 2 3)
         string(JSON type ERROR_VARIABLE missing TYPE "${description}" controls ${index} rect ${side})
@@ -132,6 +134,9 @@ foreach(index RANGE ${last})
     list(APPEND stacks_of_${parent} ${stack})
     list(APPEND known "${name}")
     set(kind_of_${name} ${kind})
+    if(page_only)
+        continue()
+    endif()
 
     literal(name_text "${name}")
     literal(parent_text "${parent}")

@@ -1,5 +1,6 @@
 // What the page uses of browsers that TypeScript's own types of the DOM do not have yet:
-// Trusted Types, through which alone the page makes its one script address (offline.js).
+// Trusted Types, through which alone the page makes its one script address (offline.js), and
+// the queue of files that an installed page is opened with (handover.js).
 
 interface TrustedScriptURL {
   readonly brand: unique symbol;
@@ -15,6 +16,19 @@ interface TrustedTypePolicyFactory {
 
 interface Window {
   readonly trustedTypes?: TrustedTypePolicyFactory;
+}
+
+// File handling: the files that the installed page is opened with.
+interface LaunchParams {
+  readonly files: readonly FileSystemFileHandle[];
+}
+
+interface LaunchQueue {
+  setConsumer(consumer: (params: LaunchParams) => void): void;
+}
+
+interface Window {
+  readonly launchQueue?: LaunchQueue;
 }
 
 interface ServiceWorkerContainer {

@@ -23,6 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import file_types  # noqa: E402
 import release  # noqa: E402
 
 INDENT = "  "
@@ -98,7 +99,14 @@ def control_markup(control, labelled, children, depth):
         return [f"{pad}<textarea{extra}></textarea>"]
     if kind == "button":
         extra = attributes([("id", ident), ("type", "button"), ("disabled", page.get("disabled"))])
-        return [f"{pad}<button{extra}>{caption}</button>"]
+        lines = [f"{pad}<button{extra}>{caption}</button>"]
+        if "picker" in page:
+            # The browser's own picker of one photo, which the button opens: in the document,
+            # as some browsers open none that is not.
+            files = attributes([("type", "file"), ("id", page["picker"]),
+                                ("accept", ",".join(file_types.accepted())), ("hidden", True)])
+            lines.append(f"{pad}<input{files}>")
+        return lines
     raise ValueError(f"{control['name']}: no kind {kind!r}")
 
 

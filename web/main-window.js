@@ -17,11 +17,12 @@ import { Form1, Form2, showInfoWindow } from "./windows.js";
  *          Edit2: HTMLInputElement, Edit3: HTMLInputElement, RadioButton11: HTMLInputElement,
  *          RadioButton12: HTMLInputElement, Button2: HTMLButtonElement, Label7: HTMLElement,
  *          Label8: HTMLElement, Button3: HTMLButtonElement, Button4: HTMLButtonElement,
- *          Ended: HTMLElement, Announcement: HTMLElement }}
+ *          Ended: HTMLElement, Announcement: HTMLElement, Notice: HTMLElement }}
  */
 const {
   Panel1, Label1, Edit1, RadioButton10, Button1, Memo1, Edit2, Edit3, RadioButton11, RadioButton12,
   Button2, Label7, Label8, Button3, Button4, Ended: ended, Announcement: announcement,
+  Notice: notice,
 } = byIds();
 const resolutions = /** @type {HTMLInputElement[]} */ (
   [...document.querySelectorAll("input[name=resolution]")]);
@@ -106,15 +107,51 @@ function Button4Click() {
 }
 
 // A photo handed over gives the pixel field its longer side and, where its sides are 3:2 or
-// 4:3, the format. Nothing else changes, the focus included; a screen reader is told.
+// 4:3, the format. Nothing else changes, the focus included; the notice of what was taken
+// shows below the field, and a screen reader is told it.
 /** @param {import("./photos.js").Photo} photo */
 export function TakePhoto({ pixels, format, notice: told }) {
   Edit3.value = pixels;
   if (format) {
     (format === "4:3" ? RadioButton11 : RadioButton12).checked = true;
   }
+  showNotice(told);
+  // In the next frame, so that the same text is told again.
   announcement.textContent = "";
   requestAnimationFrame(() => { announcement.textContent = told; });
+}
+
+// --- The notice -----------------------------------------------------------------------------
+
+// A bubble below the pixel field, as the desktop's notice is a tooltip there: for 6 seconds,
+// or until the next key or click. Within the page; above the field where there is no room
+// below it. (Only to the eye: the live region tells a screen reader.)
+const NOTICE_TIME = 6000;  // milliseconds
+let noticeTimer = 0;
+
+function hideNotice() {
+  notice.hidden = true;
+  clearTimeout(noticeTimer);
+  document.removeEventListener("keydown", hideNotice, true);
+  document.removeEventListener("pointerdown", hideNotice, true);
+}
+
+/** @param {string} text */
+function showNotice(text) {
+  hideNotice();
+  notice.textContent = text;
+  notice.hidden = false;
+  const field = Edit3.getBoundingClientRect();
+  const page = document.documentElement;
+  const gap = 2;
+  const below = field.bottom + gap + notice.offsetHeight <= page.clientHeight;
+  const left = Math.max(0, Math.min(field.left, page.clientWidth - notice.offsetWidth));
+  const top = below ? field.bottom + gap : Math.max(0, field.top - gap - notice.offsetHeight);
+  notice.style.left = `${Math.round(left + scrollX)}px`;
+  notice.style.top = `${Math.round(top + scrollY)}px`;
+  noticeTimer = setTimeout(hideNotice, NOTICE_TIME);
+  document.addEventListener("keydown", hideNotice, true);
+  document.addEventListener("pointerdown", hideNotice, true);
 }
 
 for (const button of resolutions) {

@@ -34,9 +34,9 @@ refused("a control described twice" "\"name\": \"Label6\"" "\"name\": \"Label5\"
 refused("a radio button over no frame" "\"over\": \"RadioGroup2\", \"rect\": [24, 152"
         "\"over\": \"Panel3\", \"rect\": [24, 152" "RadioButton11: a radio button lies over a frame")
 refused("a field named by no label" "\"label\": \"Label4\"" "\"label\": \"Edit2\"" "Edit3: \"Edit2\" is no label")
-refused("a tab place taken twice" "\"tab\": 19" "\"tab\": 18" "Button3: tab place 18 is taken")
-refused("tab places out of reading order" "\"tab\": 12," "\"tab\": 21," "Memo1: its tab places do not follow")
-refused("a stacking place taken twice" "\"tab\": 20, \"stack\": 6" "\"tab\": 20, \"stack\": 5"
+refused("a tab place taken twice" "\"tab\": 20" "\"tab\": 19" "Button3: tab place 19 is taken")
+refused("tab places out of reading order" "\"tab\": 12," "\"tab\": 22," "Memo1: its tab places do not follow")
+refused("a stacking place taken twice" "\"tab\": 21, \"stack\": 6" "\"tab\": 21, \"stack\": 5"
         "Button4: stacking place 5 is none, or taken in Form2")
 refused("a label with a width" "[16, 280, null, 13]" "[16, 280, 80, 13]" "Label5: its rectangle")
 refused("a button without one" "[520, 376, 105, 25]" "[520, 376, null, 25]" "Button3: its rectangle")

@@ -489,7 +489,7 @@ for (const engine of TESTED_ENGINES) {
       await driver.click("Form1-Button1");
       await driver.js(() => window.scrollTo(0, 0));
       assert.deepEqual(await driver.js(narrowLayoutProblems), []);
-      assert.deepEqual(await driver.js(() => [...document.querySelectorAll("input:not([type=radio])")].map((e) => `${e.id}:${e.inputMode}`)),
+      assert.deepEqual(await driver.js(() => [...document.querySelectorAll("input:not([type=radio]):not([type=file])")].map((e) => `${e.id}:${e.inputMode}`)),
                        ["Edit1:text", "Edit2:numeric", "Edit3:numeric"]);
       await driver.screenshot(path.join(SHOTS, `${engine}-narrow.png`));
     });
@@ -576,7 +576,7 @@ function narrowLayoutProblems() {
   const problems = [];
   const doc = document.documentElement;
   if (doc.scrollWidth > doc.clientWidth) problems.push(`horizontal scroll: ${doc.scrollWidth}`);
-  const targets = [...document.querySelectorAll("#Form2 button, #Form2 input:not([type=radio]), #Form2 textarea, #Form2 label.radio")];
+  const targets = [...document.querySelectorAll("#Form2 button, #Form2 input:not([type=radio]):not([hidden]), #Form2 textarea, #Form2 label.radio")];
   for (const e of targets) {
     const r = e.getBoundingClientRect();
     if (r.width < 44 || r.height < 44) problems.push(`small target ${e.id || e.textContent} ${r.width}x${r.height}`);

@@ -188,7 +188,8 @@ async function chromiumTree(page) {
 
 const SELENIUM_KEYS = { Tab: Key.TAB, Enter: Key.ENTER, Escape: Key.ESCAPE, Space: Key.SPACE,
                         Shift: Key.SHIFT, ArrowDown: Key.ARROW_DOWN, ArrowUp: Key.ARROW_UP,
-                        Backspace: Key.BACK_SPACE };
+                        ArrowLeft: Key.ARROW_LEFT, Backspace: Key.BACK_SPACE,
+                        Control: Key.CONTROL, Meta: Key.META };
 
 class SeleniumDriver {
   setsLanguage = false;

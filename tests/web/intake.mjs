@@ -98,6 +98,17 @@ function handOver(kind, what, target, text) {
     data.setData("text/plain", text);
   } else if (what === "address") {
     data.setData("text/uri-list", text);
+  } else if (what === "link") {
+    // A link dragged out of a page: its address, as a URI list and as text, and its markup.
+    data.setData("text/uri-list", text);
+    data.setData("text/plain", text);
+    data.setData("text/html", `<a href="${text}">Seite</a>`);
+  } else if (what === "page picture") {
+    // A picture dragged out of a page: its bytes as a file, its address and its markup.
+    data.items.add(new File([$("TestFiles").files[0]], "image.png", { type: "image/png" }));
+    data.setData("text/uri-list", text);
+    data.setData("text/plain", text);
+    data.setData("text/html", `<img src="${text}">`);
   }
   const on = target === "body" ? document.body : $(target);
   const init = { bubbles: true, cancelable: true };
@@ -116,6 +127,34 @@ function shown() {
 
 function closeErrorBox() {
   document.getElementById("ErrorBox-OK").click();
+}
+
+// The notice of what was taken: whether it shows, its text, and where it is against the pixel
+// field (CSS pixels below the field's bottom, and right of its left edge).
+function noticeShown() {
+  const notice = document.getElementById("Notice");
+  const field = document.getElementById("Edit3").getBoundingClientRect();
+  const box = notice.getBoundingClientRect();
+  return { shown: !notice.hidden, text: notice.textContent,
+           below: Math.round(box.top - field.bottom), right: Math.round(box.left - field.left) };
+}
+
+// The picker's own opening replaced by a count of its openings, and whether each key's own
+// action was prevented (as seen after the page's handlers).
+function countPickerOpenings() {
+  window.pickerOpened = 0;
+  document.getElementById("Button5-files").click = () => { window.pickerOpened += 1; };
+  window.addEventListener("keydown", (event) => { window.keyPrevented = event.defaultPrevented; });
+}
+
+// The picker's button: whether it shows, its box, and its place in its panel.
+function pickerButton() {
+  const button = document.getElementById("Button5");
+  const box = button.getBoundingClientRect();
+  const panel = document.getElementById("Panel3").getBoundingClientRect();
+  return { display: getComputedStyle(button).display, width: box.width, height: box.height,
+           left: Math.round(box.left - panel.left), top: Math.round(box.top - panel.top),
+           coarse: matchMedia("(any-pointer: coarse)").matches };
 }
 
 // A Blob of `gibibytes` GiB whose start is the chosen file's, dropped on the window.
@@ -185,7 +224,8 @@ for (const engine of TESTED_ENGINES) {
       }
       // Announced in the next frame, so that the same text is announced again.
       const after = await ready(driver, (s) => s.announced !== "", "the announcement");
-      assert.deepEqual([after.format, after.edit2, after.announced], ["4:3", "", "Pixelzahl 4000 übernommen"]);
+      assert.deepEqual([after.format, after.edit2, after.announced],
+                       ["4:3", "", "'Hoch.png': 4000 × 3000 Pixel, 4 : 3"]);
       // Outside the main window the browser opens nothing, and nothing is taken.
       await driver.js(() => { document.getElementById("Edit3").value = ""; });
       assert.equal(await driver.js(handOver, "drop", "files", "body"), true);
@@ -280,6 +320,53 @@ for (const engine of TESTED_ENGINES) {
       }
     });
 
+    test("the picker: a photo chosen is taken and named; Strg+O opens it; closed, nothing changes", async () => {
+      await driver.open(server.url);
+      // With a mouse, or headless with no pointer at all, the wide layout has no button.
+      assert.equal((await driver.js(pickerButton)).display, "none");
+      await driver.click("Edit2");
+      await driver.upload("Button5-files", [photoFile("Gewaehlt.png", 6000, 4000)]);
+      const after = await ready(driver, (s) => s.edit3 === "6000" && s.announced !== "", "the chosen photo");
+      const notice = "'Gewaehlt.png': 6000 × 4000 Pixel, 3 : 2";
+      assert.deepEqual([after.format, after.announced, after.focus, after.error], ["3:2", notice, "Edit2", null]);
+      // The notice below the pixel field, until the next key.
+      assert.deepEqual(await driver.js(noticeShown), { shown: true, text: notice, below: 2, right: 0 });
+      await driver.key("ArrowLeft");
+      assert.equal((await driver.js(noticeShown)).shown, false);
+      // Strg+O and ⌘O open the same picker, in place of the browser's own "open file".
+      await driver.js(countPickerOpenings);
+      await driver.key("Control+o");
+      assert.deepEqual(await driver.js(() => [window.pickerOpened, window.keyPrevented]), [1, true]);
+      await driver.key("Meta+o");
+      assert.deepEqual(await driver.js(() => [window.pickerOpened, window.keyPrevented]), [2, true]);
+      // Closed without a photo: nothing changes, and the focus is back where it was.
+      await driver.js(() => {
+        document.activeElement.blur();
+        document.getElementById("Button5-files").dispatchEvent(new Event("cancel"));
+      });
+      const closed = await driver.js(shown);
+      assert.deepEqual([closed.edit3, closed.format, closed.focus, closed.error], ["6000", "3:2", "Edit2", null]);
+    });
+
+    test("what a browser drags out of a page: a link is refused, a picture gives its size", async () => {
+      await driver.open(server.url);
+      await withFiles(driver, [photoFile("image.png", 4000, 3000)]);
+      const link = "http://127.0.0.1:41817/seite.html";
+      for (const target of ["Edit3", "Form2"]) {
+        await driver.js(() => { document.getElementById("Edit3").value = "1234"; });
+        assert.equal(await driver.js(handOver, "drop", "link", target, link), true, target);
+        const refused = await ready(driver, (s) => s.error !== null, `the link on ${target}`);
+        assert.deepEqual([refused.error, refused.edit3], [`'${link}' ist keine lokale Datei.`, "1234"]);
+        await driver.js(closeErrorBox);
+      }
+      // A picture, named by the last segment of its address.
+      assert.equal(await driver.js(handOver, "drop", "page picture", "Edit3",
+                                   "http://127.0.0.1:41817/bilder/Gro%C3%9Fes%20Bild.png"), true);
+      const taken = await ready(driver, (s) => s.edit3 === "4000" && s.announced !== "", "the page's picture");
+      assert.deepEqual([taken.format, taken.announced, taken.error],
+                       ["4:3", "'Großes Bild.png': 4000 × 3000 Pixel, 4 : 3", null]);
+    });
+
     test("a Blob of several gibibytes is read by its start", async () => {
       await driver.open(server.url);
       await withFiles(driver, [path.join(MATERIAL, "exiv2/test/data/IMG_3578.heic")]);
@@ -337,7 +424,96 @@ for (const engine of TESTED_ENGINES) {
         await driver.page.waitForFunction(() => document.documentElement.dataset.ready === "true");
         await ready(driver, (s) => s.edit3 === "4000" && s.format === "4:3", "the shared photo");
         assert.equal(await driver.js(() => location.search), "");
+        // A share that holds no photo, with an empty file part or with none: the page opens as
+        // it is, with no box.
+        for (const part of ["empty", "none"]) {
+          await driver.reload();
+          const posted = driver.page.waitForNavigation({ waitUntil: "load" });
+          await driver.js((which) => {
+            const form = document.createElement("form");
+            form.method = "post";
+            form.enctype = "multipart/form-data";
+            form.action = "teilen";
+            const input = document.createElement("input");
+            input.type = which === "empty" ? "file" : "text";
+            input.name = which === "empty" ? "foto" : "titel";
+            form.append(input);
+            document.body.append(form);
+            form.submit();
+          }, part);
+          await posted;
+          await driver.page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+          await new Promise((resolve) => setTimeout(resolve, 500));
+          const after = await driver.js(shown);
+          assert.deepEqual([after.error, after.edit3, await driver.js(() => location.search)],
+                           [null, "", ""], part);
+        }
         await driver.page.setBypassCSP(false);
+      });
+
+      test("the installed page: file handlers of the one list, the first file launched", async () => {
+        await driver.open(server.url);
+        const manifest = await driver.js(() => fetch("manifest.webmanifest").then((r) => r.json()));
+        const accept = await driver.js(() => document.getElementById("Button5-files").accept);
+        assert.deepEqual(manifest.share_target.params.files[0].accept, accept.split(","));
+        assert.deepEqual(manifest.launch_handler, { client_mode: "focus-existing" });
+        const handled = manifest.file_handlers[0].accept;
+        assert.equal(manifest.file_handlers[0].action, "./");
+        for (const [type, extensions] of Object.entries(handled)) {
+          assert.match(type, /^image\/[a-z0-9.+-]+$/, "a specific type of picture");
+          for (const extension of extensions) assert.match(extension, /^\.[a-z0-9]+$/, "in lower case");
+        }
+        assert.ok(handled["image/x-canon-cr2"].includes(".cr2") && handled["image/jpeg"].includes(".jpg"));
+        // What the browser does when the page is opened with files: a queue whose consumer
+        // takes the first.
+        await driver.page.evaluateOnNewDocument(() => {
+          Object.defineProperty(window, "launchQueue", { configurable: true, value: {
+            setConsumer: (consumer) => { window.launchConsumer = consumer; } } });
+        });
+        await driver.reload();
+        await withFiles(driver, [photoFile("IMG_0001.PNG", 3000, 2000), photoFile("IMG_0002.PNG", 4000, 3000)]);
+        await driver.js(() => window.launchConsumer({ files: [...document.getElementById("TestFiles").files]
+          .map((file) => ({ getFile: async () => file })) }));
+        const launched = await ready(driver, (s) => s.edit3 === "3000" && s.announced !== "", "the launched file");
+        assert.deepEqual([launched.format, launched.announced], ["3:2", "'IMG_0001.PNG': 3000 × 2000 Pixel, 3 : 2"]);
+      });
+
+      test("a phone and a tablet, with touch: 'Foto wählen…' opens the picker", async () => {
+        // At a phone's width in the one column, at a tablet's in the wide layout at its place.
+        const devices = [["phone", 390, 844, null], ["tablet", 1024, 768, { left: 8, top: 78 }]];
+        for (const [device, width, height, place] of devices) {
+          await driver.open(server.url);
+          await driver.page.emulate({
+            viewport: { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+            userAgent: await driver.browser.userAgent() });
+          const button = await driver.js(pickerButton);
+          assert.equal(button.coarse, true, `${device}: a touch screen`);
+          assert.notEqual(button.display, "none", device);
+          assert.ok(button.width >= 44 && button.height >= 44, `${device}: ${button.width}x${button.height}`);
+          if (place !== null) {
+            assert.deepEqual([button.left, button.top, Math.round(button.width), Math.round(button.height)],
+                             [place.left, place.top, 96, 48], device);
+          }
+          // Next in the tab order after the pixel field.
+          await driver.click("Edit3");
+          await driver.key("Tab");
+          assert.equal((await driver.js(shown)).focus, "Button5", device);
+          await driver.screenshot(path.join(WORK, `chromium-${device}-picker.png`), { fullPage: false });
+          // Touched, it opens the browser's picker; a photo chosen there is taken.
+          const at = await driver.js(() => {
+            const box = document.getElementById("Button5").getBoundingClientRect();
+            return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+          });
+          const [chooser] = await Promise.all([driver.page.waitForFileChooser({ timeout: 5000 }),
+                                               driver.page.touchscreen.tap(at.x, at.y)]);
+          assert.equal(chooser.isMultiple(), false);
+          await chooser.accept([photoFile(`${device}.jpg.png`, 4032, 3024)]);
+          const after = await ready(driver, (s) => s.edit3 === "4032" && s.announced !== "",
+                                    `${device}: the chosen photo`);
+          assert.deepEqual([after.format, after.announced], ["4:3", `'${device}.jpg.png': 4032 × 3024 Pixel, 4 : 3`]);
+          assert.equal((await driver.js(noticeShown)).shown, true, device);
+        }
+        await driver.page.emulate({ viewport: { width: 1024, height: 768 }, userAgent: await driver.browser.userAgent() });
       });
     }
   });
