@@ -310,13 +310,16 @@ bool PhotoIntake::TakesInput() const {
 
 bool PhotoIntake::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+        case QEvent::DragLeave:
+            dragged_.reset();
+            return false;
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
             // A picture's bytes are taken only when it is dropped, never while it is dragged.
             const bool dropped = event->type() == QEvent::Drop;
-            Handover handover = WhatIsHandedOver(*drop->mimeData(), IsTextField(watched), dropped);
+            Handover handover = Dragged(*drop->mimeData(), IsTextField(watched), dropped);
             const bool photo =
                 handover.kind != Handover::Kind::Nothing && handover.kind != Handover::Kind::Text;
             if (!photo) {
@@ -340,6 +343,17 @@ bool PhotoIntake::eventFilter(QObject* watched, QEvent* event) {
         default:
             return false;
     }
+}
+
+Handover PhotoIntake::Dragged(const QMimeData& data, bool onto_field, bool dropped) {
+    if (dropped) {
+        dragged_.reset();
+        return WhatIsHandedOver(data, onto_field);
+    }
+    if (!dragged_ || dragged_->data != &data || dragged_->onto_field != onto_field) {
+        dragged_ = DragSeen{&data, onto_field, WhatIsHandedOver(data, onto_field, false)};
+    }
+    return dragged_->handover;
 }
 
 bool PhotoIntake::Paste() {

@@ -103,6 +103,10 @@ private:
         QString folder;
     };
 
+    // What a drag hands over where it is now: asked of its data once for each control it
+    // enters (each ask of a drag's data is a round trip to the program it comes from), and
+    // with the picture's bytes only once it is dropped.
+    Handover Dragged(const QMimeData& data, bool onto_field, bool dropped);
     bool TakesInput() const;
     bool Paste();
     void TakeLater(Handover handover);
@@ -114,7 +118,13 @@ private:
     Take take_;
     QTimer* answer_timer_;
     std::optional<Reading> reading_;
-    QString last_folder_;  // of the last file whose photo was taken
+    struct DragSeen {
+        const QMimeData* data;
+        bool onto_field;
+        Handover handover;
+    };
+    std::optional<DragSeen> dragged_;  // while a drag is over a control
+    QString last_folder_;              // of the last file whose photo was taken
 };
 
 }  // namespace ui

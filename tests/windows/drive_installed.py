@@ -28,6 +28,7 @@ again. Everything it starts it stops, also when a check fails. Every wait is bou
 """
 
 import argparse
+import json
 import os
 import struct
 import subprocess
@@ -39,6 +40,7 @@ import zipfile
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 sys.path[:0] = [os.path.join(REPO, "scripts", "lib"), os.path.join(REPO, "tests", "cases")]
 
+import browser_offers  # noqa: E402
 import cases  # noqa: E402
 import controls  # noqa: E402
 from tarvimo import processes, wine  # noqa: E402
@@ -370,6 +372,50 @@ def open_photos(window, uia_probe):
     wait_for("the file dialog gone", lambda: not shown(window, "Foto öffnen"))
 
 
+def drag_from_browser(window):
+    """A picture and a link dragged out of a Linux browser's page onto the pixel field, as Wine
+    hands an X11 drop to the program: from a drag source that offers what Chromium offers
+    (tests/cases/browser_offers.py). The picture gives its size; the link is refused as no
+    local file, and never typed into the field."""
+    session = window.session
+    link = "http://127.0.0.1:8765/seite.html"
+    x, y, width, height = window.controls["Edit3"]
+    target = (window.origin[0] + x + width // 2, window.origin[1] + y + height // 2)
+    for name, targets in (("picture", browser_offers.chromium_picture(
+                              "http://127.0.0.1:8765/bilder/bild.png", png_header(5000, 4000))),
+                          ("link", browser_offers.chromium_link(link, "Seite"))):
+        offer = os.path.join(session.work, "offer.json")
+        with open(offer, "w", encoding="utf-8") as file:
+            json.dump({"title": name, "targets": [
+                (target_name, None if data is None else data.hex()) for target_name, data in targets]},
+                file)
+        source = processes.start([sys.executable, os.path.join(REPO, "tests/e2e/drag_source.py"),
+                                  offer, "900", "700"], env=session.env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            if source.stdout.readline().strip() != b"ready":
+                raise CheckFailed(f"the drag source of the {name} did not show")
+            session.xdotool("mousemove", "980", "740")
+            time.sleep(0.2)
+            session.xdotool("mousedown", "1")
+            for step in range(1, 11):
+                session.xdotool("mousemove", str(980 + (target[0] - 980) * step // 10),
+                                str(740 + (target[1] - 740) * step // 10))
+                time.sleep(0.05)
+            session.xdotool("mousemove", str(target[0] + 1), str(target[1]))
+            time.sleep(0.2)
+            session.xdotool("mouseup", "1")
+            if name == "picture":
+                wait_for("the dragged picture's longer side",
+                         lambda: window.copy_from("Edit3") == "5000")
+            else:
+                check_equal("the error box of the dragged link", window.error_box(),
+                            [CAPTION, f"'{link}' ist keine lokale Datei.", "OK"])
+                check_equal("the pixel field after the link", window.copy_from("Edit3"), "5000")
+        finally:
+            processes.stop(source)
+
+
 def end_by(window, program, way):
     """Ends the program `way`: "Ende", the window's close command (Alt+F4) or the end of the
     session; it must end with exit code 0."""
@@ -446,6 +492,7 @@ def scenario(args, case):
         if case.screen_reader:
             paste_photos(window, args.probe)
             open_photos(window, args.uia_probe)
+            drag_from_browser(window)
         later = case.decimal_later
         if later is not None:
             session.probe(args.probe, "decimal", later)
