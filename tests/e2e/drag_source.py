@@ -9,19 +9,41 @@ drop (XDND) from it can be made with the mouse:
 <offer.json> holds {"title": ..., "targets": [[name, hex bytes or null], ...]}: a target of
 null is offered and refused, as browsers refuse some of theirs. It prints "ready" once its
 window shows at <x>, <y>, and each target that is asked for ("asked <name>"); it ends when its
-window is closed or it is stopped."""
+window is closed or it is stopped. The tests start it with start()."""
 
 import json
+import os
+import subprocess
 import sys
 
-import gi
 
-gi.require_version("Gdk", "3.0")
-gi.require_version("Gtk", "3.0")
-from gi.repository import Gdk, Gtk  # noqa: E402
+def start(title, targets, at, folder, env):
+    """A drag source of `targets` ((name, bytes or None) pairs) titled `title`, its window at
+    `at` (x, y) on the display of `env`, once it shows; its offer is written into `folder`.
+    Gives its process, for tarvimo.processes.stop. (The machinery's library is the caller's,
+    on its path; the drag source itself runs on its own.)"""
+    from tarvimo import processes
+    from tarvimo.checks import CheckFailed
+    offer = os.path.join(folder, "offer.json")
+    with open(offer, "w", encoding="utf-8") as file:
+        json.dump({"title": title, "targets": [
+            (name, None if data is None else data.hex()) for name, data in targets]}, file)
+    source = processes.start([sys.executable, os.path.abspath(__file__), offer, str(at[0]),
+                              str(at[1])], env=env, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
+    if source.stdout.readline().strip() != b"ready":
+        processes.stop(source)
+        raise CheckFailed(f"the drag source of {title} did not show")
+    return source
 
 
 def main():
+    # GTK only here: a test that starts the drag source does not load it.
+    import gi
+    gi.require_version("Gdk", "3.0")
+    gi.require_version("Gtk", "3.0")
+    from gi.repository import Gdk, Gtk
+
     with open(sys.argv[1], encoding="utf-8") as file:
         offer = json.load(file)
     x, y = int(sys.argv[2]), int(sys.argv[3])

@@ -18,7 +18,6 @@ Everything it starts it stops, also when a check fails. Every wait is bounded.
 
 import argparse
 import functools
-import json
 import os
 import re
 import signal
@@ -35,6 +34,7 @@ sys.path[:0] = [os.path.join(REPO, "scripts", "lib"), os.path.join(REPO, "tests"
 
 import browser_offers  # noqa: E402
 import cases  # noqa: E402
+import drag_source  # noqa: E402
 import controls  # noqa: E402
 from tarvimo import checks, processes  # noqa: E402
 from tarvimo.checks import TIMEOUT, CheckFailed, check_equal  # noqa: E402
@@ -568,7 +568,8 @@ def jpeg_header(width, height):
 def drag(program, source, target):
     """A drag with the mouse from the middle of `source` to that of `target` ((x, y, width,
     height) on the screen), in small steps, as a user's hand moves."""
-    (x, y), (to_x, to_y) = [(box[0] + box[2] // 2, box[1] + box[3] // 2) for box in (source, target)]
+    (x, y), (to_x, to_y) = [(box[0] + box[2] // 2, box[1] + box[3] // 2)
+                            for box in (source, target)]
     steps = [("mousemove", str(x), str(y)), ("mousedown", "1")]
     for step in range(1, 11):
         steps.append(("mousemove", str(x + (to_x - x) * step // 10),
@@ -600,18 +601,9 @@ def check_browser_drags_session(program, folder):
     on_display = dict(os.environ, DISPLAY=program.display.name)
     try:
         for name, targets, taken in drags:
-            offer = os.path.join(folder, "offer.json")
-            with open(offer, "w", encoding="utf-8") as file:
-                json.dump({"title": name, "targets": [
-                    (target, None if data is None else data.hex()) for target, data in targets]},
-                    file)
             program.type(PIXELS, "1234")
-            source = processes.start([sys.executable, os.path.join(REPO, "tests/e2e/drag_source.py"),
-                                      offer, "700", "500"], env=on_display, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL)
+            source = drag_source.start(name, targets, (700, 500), folder, on_display)
             try:
-                if source.stdout.readline().strip() != b"ready":
-                    raise CheckFailed(f"{name}: the drag source did not show")
                 drag(program, (700, 500, 160, 80), extents(edit))
                 if taken is None:
                     alert = program.alert()
@@ -625,7 +617,8 @@ def check_browser_drags_session(program, folder):
                 else:
                     pixels, notice = taken
                     wait_for(f"{name} taken", lambda: content(edit) == pixels)
-                    wait_for(f"{name}: the notice told", lambda: told.pump() or notice in told.names)
+                    wait_for(f"{name}: the notice told",
+                             lambda: told.pump() or notice in told.names)
             finally:
                 processes.stop(source)
     finally:

@@ -28,7 +28,6 @@ again. Everything it starts it stops, also when a check fails. Every wait is bou
 """
 
 import argparse
-import json
 import os
 import struct
 import subprocess
@@ -38,11 +37,13 @@ import time
 import zipfile
 
 REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-sys.path[:0] = [os.path.join(REPO, "scripts", "lib"), os.path.join(REPO, "tests", "cases")]
+sys.path[:0] = [os.path.join(REPO, "scripts", "lib"), os.path.join(REPO, "tests", "cases"),
+                os.path.join(REPO, "tests", "e2e")]
 
 import browser_offers  # noqa: E402
 import cases  # noqa: E402
 import controls  # noqa: E402
+import drag_source  # noqa: E402
 from tarvimo import processes, wine  # noqa: E402
 from tarvimo.checks import TIMEOUT, CheckFailed, check_equal, wait_for  # noqa: E402
 from tarvimo.facts import CAPTION, TITLE  # noqa: E402
@@ -384,17 +385,8 @@ def drag_from_browser(window):
     for name, targets in (("picture", browser_offers.chromium_picture(
                               "http://127.0.0.1:8765/bilder/bild.png", png_header(5000, 4000))),
                           ("link", browser_offers.chromium_link(link, "Seite"))):
-        offer = os.path.join(session.work, "offer.json")
-        with open(offer, "w", encoding="utf-8") as file:
-            json.dump({"title": name, "targets": [
-                (target_name, None if data is None else data.hex()) for target_name, data in targets]},
-                file)
-        source = processes.start([sys.executable, os.path.join(REPO, "tests/e2e/drag_source.py"),
-                                  offer, "900", "700"], env=session.env, stdout=subprocess.PIPE,
-                                 stderr=subprocess.DEVNULL)
+        source = drag_source.start(name, targets, (900, 700), session.work, session.env)
         try:
-            if source.stdout.readline().strip() != b"ready":
-                raise CheckFailed(f"the drag source of the {name} did not show")
             session.xdotool("mousemove", "980", "740")
             time.sleep(0.2)
             session.xdotool("mousedown", "1")
