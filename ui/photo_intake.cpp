@@ -201,6 +201,7 @@ public:
     KeptDialogSettings() {
         QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
         file_existed_ = QFileInfo::exists(settings.fileName());
+        folder_existed_ = QFileInfo::exists(QFileInfo(settings.fileName()).absolutePath());
         settings.beginGroup(kGroup);
         for (const QString& key : settings.allKeys()) {
             before_.insert(key, settings.value(key));
@@ -215,10 +216,14 @@ public:
         }
         settings.endGroup();
         settings.sync();
-        // A file of the settings that only the dialog made goes again.
-        if (!file_existed_ && settings.allKeys().isEmpty() &&
-            QFileInfo(settings.fileName()).isFile()) {
-            QFile::remove(settings.fileName());
+        // A file of the settings that only the dialog made goes again, and so does the
+        // folder made for it (a user's first ~/.config).
+        const QFileInfo file(settings.fileName());
+        if (!file_existed_ && settings.allKeys().isEmpty() && file.isFile()) {
+            QFile::remove(file.filePath());
+            if (!folder_existed_) {
+                QDir().rmdir(file.absolutePath());
+            }
         }
     }
     KeptDialogSettings(const KeptDialogSettings&) = delete;
@@ -228,6 +233,7 @@ private:
     static inline const QString kGroup = QStringLiteral("FileDialog");
     QVariantMap before_;
     bool file_existed_ = false;
+    bool folder_existed_ = false;
 };
 
 // The platform's own dialog where it has one (Windows; GTK or the desktop portal where the
