@@ -516,13 +516,14 @@ def check_picker_session(program, folder):
         wait_for("the DPI field focused", lambda: focused(dpi))
         xdotool(program, "key", "--clearmodifiers", "ctrl+o")
         dialog = wait_for("the file dialog", lambda: dialog_shown(program))
-        # Typed once its field has the focus, and Return once the path stands in it.
+        # The path typed into its field, which has the focus (through the editable-text
+        # interface, as every text here), and Return.
         name = wait_for("the dialog's field of the file's name focused",
                         lambda: pyatspi.findDescendant(dialog, lambda node: node is not None
                                                        and node.getRole() == pyatspi.ROLE_TEXT
                                                        and focused(node)))
         path = os.path.join(folder, "Quer.png")
-        keys_to_focused(program, "type", "--delay", "10", path)
+        name.queryEditableText().setTextContents(path)
         wait_for("the path typed", lambda: content(name) == path)
         keys_to_focused(program, "key", "Return")
         wait_for("the chosen photo taken", lambda: content(edit) == "3000")
