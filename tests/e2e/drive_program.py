@@ -496,44 +496,35 @@ def dialog_shown(program):
                  and showing(child)), None)
 
 
+def wait_for_dialog(program, which):
+    """The file dialog `which`, once it shows."""
+    return wait_for(f"the file dialog {which}", lambda: dialog_shown(program))
+
+
 def menu_entries(heard):
     """The menu entries heard, each without its shortcut (after a tab)."""
     return [name.split("\t")[0] for name in heard.names if name]
 
 
 def check_picker_session(program, folder):
-    """X11: Strg+O opens the file dialog "Foto öffnen"; a path typed into it and Return take
+    """X11: Strg+O opens the file dialog "Foto öffnen"; Escape closes it, nothing changes, and
+    the focus is back where it was. The pixel field's context menu keeps its own entries and
+    offers "Foto öffnen…", which opens the same dialog: a path typed into it and Return take
     that photo (`folder`/Quer.png, 3000 x 2000), and a screen reader is told what was taken.
-    Strg+O and Escape change nothing, and the focus is back where it was. The pixel field's
-    context menu offers "Foto öffnen…", which opens the same dialog."""
+    (Keys that follow a dialog accepted with Return were seen not to reach the program in a
+    fresh Debian 12 system's virtual X server, and nowhere else: the photo is chosen last.)"""
     edit = program.find(pyatspi.ROLE_TEXT, PIXELS)
     dpi = program.find(pyatspi.ROLE_TEXT, "DPI-Wert eingeben:")
     told = notifications()
     try:
         program.type("DPI-Wert eingeben:", "300")
+        program.type(PIXELS, "1234")
         x, y, width, height = extents(dpi)
         xdotool(program, "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
         wait_for("the DPI field focused", lambda: focused(dpi))
-        xdotool(program, "key", "--clearmodifiers", "ctrl+o")
-        dialog = wait_for("the file dialog", lambda: dialog_shown(program))
-        # The path typed into its field, which has the focus (through the editable-text
-        # interface, as every text here), and Return.
-        name = wait_for("the dialog's field of the file's name focused",
-                        lambda: pyatspi.findDescendant(dialog, lambda node: node is not None
-                                                       and node.getRole() == pyatspi.ROLE_TEXT
-                                                       and focused(node)))
-        path = os.path.join(folder, "Quer.png")
-        name.queryEditableText().setTextContents(path)
-        wait_for("the path typed", lambda: content(name) == path)
-        keys_to_focused(program, "key", "Return")
-        wait_for("the chosen photo taken", lambda: content(edit) == "3000")
-        wait_for("the notice told", lambda: told.pump() or
-                 "'Quer.png': 3000 × 2000 Pixel, 3 : 2" in told.names)
-        wait_for("the focus back on the DPI field", lambda: focused(dpi))
         # Cancelled: nothing changes.
-        program.type(PIXELS, "1234")
         xdotool(program, "key", "--clearmodifiers", "ctrl+o")
-        wait_for("the file dialog", lambda: dialog_shown(program))
+        wait_for_dialog(program, "of Strg+O")
         keys_to_focused(program, "key", "Escape")
         wait_for("the file dialog gone", lambda: dialog_shown(program) is None)
         wait_for("the focus back on the DPI field", lambda: focused(dpi))
@@ -557,10 +548,20 @@ def check_picker_session(program, folder):
         finally:
             entries.stop()
         keys_to_focused(program, "key", "Return")
-        wait_for("the file dialog", lambda: dialog_shown(program))
-        keys_to_focused(program, "key", "Escape")
-        wait_for("the file dialog gone", lambda: dialog_shown(program) is None)
-        check_equal("the pixel field after the menu's dialog", content(edit), "1234")
+        dialog = wait_for_dialog(program, "of the menu's entry")
+        # The path typed into its field, which has the focus (through the editable-text
+        # interface, as every text here), and Return.
+        name = wait_for("the dialog's field of the file's name focused",
+                        lambda: pyatspi.findDescendant(dialog, lambda node: node is not None
+                                                       and node.getRole() == pyatspi.ROLE_TEXT
+                                                       and focused(node)))
+        path = os.path.join(folder, "Quer.png")
+        name.queryEditableText().setTextContents(path)
+        wait_for("the path typed", lambda: content(name) == path)
+        keys_to_focused(program, "key", "Return")
+        wait_for("the chosen photo taken", lambda: content(edit) == "3000")
+        wait_for("the notice told", lambda: told.pump() or
+                 "'Quer.png': 3000 × 2000 Pixel, 3 : 2" in told.names)
     finally:
         told.stop()
     program.press("Ende")
