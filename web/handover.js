@@ -73,11 +73,11 @@ function handedOver(data, pasted, ontoField) {
     if (!file) {
       return { kind: "nothing" };
     }
-    const name = picture && listed.length > 0 ? nameFromAddress(listed[0]) : undefined;
-    if (name !== undefined && name !== "") {
-      return { kind: "file", file, name };
+    if (picture && listed.length > 0) {
+      const name = nameFromAddress(listed[0]);
+      return name ? { kind: "file", file, name } : { kind: "image", file };
     }
-    return { kind: picture && (pasted || name === "") ? "image" : "file", file };
+    return { kind: picture && pasted ? "image" : "file", file };
   }
   if (listed.length > 0) {
     // A file's address without the file: the browser keeps it from the page.

@@ -9,12 +9,15 @@ drop (XDND) from it can be made with the mouse:
 <offer.json> holds {"title": ..., "targets": [[name, hex bytes or null], ...]}: a target of
 null is offered and refused, as browsers refuse some of theirs. It prints "ready" once its
 window shows at <x>, <y>, and each target that is asked for ("asked <name>"); it ends when its
-window is closed or it is stopped. The tests start it with start()."""
+window is closed or it is stopped. The tests start it with start() and drag from it with
+drag()."""
 
 import json
 import os
 import subprocess
 import sys
+
+SIZE = (160, 80)  # its window's
 
 
 def start(title, targets, at, folder, env):
@@ -37,6 +40,22 @@ def start(title, targets, at, folder, env):
     return source
 
 
+def drag(at, target, env):
+    """A drag with the mouse from the middle of the drag source's window, which start() put at
+    `at`, to `target` (x, y on the display of `env`), in small steps, as a user's hand moves."""
+    from tarvimo import processes
+    from tarvimo.checks import TIMEOUT
+    x, y = at[0] + SIZE[0] // 2, at[1] + SIZE[1] // 2
+    to_x, to_y = target
+    steps = ["mousemove", str(x), str(y), "sleep", "0.2", "mousedown", "1"]
+    for step in range(1, 11):
+        steps += ["mousemove", str(x + (to_x - x) * step // 10),
+                  str(y + (to_y - y) * step // 10), "sleep", "0.05"]
+    steps += ["mousemove", str(to_x + 1), str(to_y), "sleep", "0.2", "mouseup", "1"]
+    processes.run(["xdotool", *steps], TIMEOUT, env=env, stdout=subprocess.DEVNULL,
+                  stderr=subprocess.DEVNULL)
+
+
 def main():
     # GTK only here: a test that starts the drag source does not load it.
     import gi
@@ -57,7 +76,7 @@ def main():
             selection.set(Gdk.Atom.intern(name, False), 8, bytes.fromhex(data))
 
     window = Gtk.Window(title=offer["title"])
-    window.set_default_size(160, 80)
+    window.set_default_size(*SIZE)
     window.move(x, y)
     area = Gtk.EventBox()
     area.add(Gtk.Label(label=offer["title"]))

@@ -574,20 +574,6 @@ def jpeg_header(width, height):
     return b"\xff\xd8\xff\xc0" + struct.pack(">H", len(frame) + 2) + frame
 
 
-def drag(program, source, target):
-    """A drag with the mouse from the middle of `source` to that of `target` ((x, y, width,
-    height) on the screen), in small steps, as a user's hand moves."""
-    (x, y), (to_x, to_y) = [(box[0] + box[2] // 2, box[1] + box[3] // 2)
-                            for box in (source, target)]
-    steps = [("mousemove", str(x), str(y)), ("mousedown", "1")]
-    for step in range(1, 11):
-        steps.append(("mousemove", str(x + (to_x - x) * step // 10),
-                      str(y + (to_y - y) * step // 10)))
-    steps += [("mousemove", str(to_x + 1), str(to_y)), ("mouseup", "1")]
-    for step in steps:
-        keys_to_focused(program, "sleep", "0.05", *step)
-
-
 def check_browser_drags_session(program, folder):
     """X11: a link and a picture dragged out of a page, from a drag source that offers what
     Chromium and Firefox offer (tests/cases/browser_offers.py), onto the pixel field: the
@@ -613,7 +599,8 @@ def check_browser_drags_session(program, folder):
             program.type(PIXELS, "1234")
             source = drag_source.start(name, targets, (700, 500), folder, on_display)
             try:
-                drag(program, (700, 500, 160, 80), extents(edit))
+                x, y, width, height = extents(edit)
+                drag_source.drag((700, 500), (x + width // 2, y + height // 2), on_display)
                 if taken is None:
                     alert = program.alert()
                     message = [child.name for child in children(alert)

@@ -178,6 +178,29 @@ async function withFiles(driver, paths) {
   await driver.upload("TestFiles", paths);
 }
 
+// What a browser does when something is shared with the installed page: a form posted to
+// the share target, with the chosen files as its photo ("photo"), an empty file part
+// ("empty") or none ("none"). Waits until the page it leads to is ready.
+async function share(driver, part) {
+  const navigated = driver.page.waitForNavigation({ waitUntil: "load" });
+  await driver.js((which) => {
+    const form = document.createElement("form");
+    form.method = "post";
+    form.enctype = "multipart/form-data";
+    form.action = "teilen";
+    const input = which === "photo" ? document.getElementById("TestFiles") : document.createElement("input");
+    if (which !== "photo") {
+      input.type = which === "none" ? "text" : "file";
+    }
+    input.name = which === "none" ? "titel" : "foto";
+    form.append(input);
+    document.body.append(form);
+    form.submit();
+  }, part);
+  await navigated;
+  await driver.page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+}
+
 const ready = async (driver, check, what) => waitFor(() => driver.js(shown), check, { every: 20, tries: 500 })
   .catch(() => { throw new Error(what); });
 
@@ -408,41 +431,14 @@ for (const engine of TESTED_ENGINES) {
         await driver.page.setBypassCSP(true);
         await driver.reload();
         await withFiles(driver, [photoFile("Geteilt.png", 4000, 3000)]);
-        const navigated = driver.page.waitForNavigation({ waitUntil: "load" });
-        await driver.js(() => {
-          const form = document.createElement("form");
-          form.method = "post";
-          form.enctype = "multipart/form-data";
-          form.action = "teilen";
-          const input = document.getElementById("TestFiles");
-          input.name = "foto";
-          form.append(input);
-          document.body.append(form);
-          form.submit();
-        });
-        await navigated;
-        await driver.page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+        await share(driver, "photo");
         await ready(driver, (s) => s.edit3 === "4000" && s.format === "4:3", "the shared photo");
         assert.equal(await driver.js(() => location.search), "");
         // A share that holds no photo, with an empty file part or with none: the page opens as
         // it is, with no box.
         for (const part of ["empty", "none"]) {
           await driver.reload();
-          const posted = driver.page.waitForNavigation({ waitUntil: "load" });
-          await driver.js((which) => {
-            const form = document.createElement("form");
-            form.method = "post";
-            form.enctype = "multipart/form-data";
-            form.action = "teilen";
-            const input = document.createElement("input");
-            input.type = which === "empty" ? "file" : "text";
-            input.name = which === "empty" ? "foto" : "titel";
-            form.append(input);
-            document.body.append(form);
-            form.submit();
-          }, part);
-          await posted;
-          await driver.page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+          await share(driver, part);
           await new Promise((resolve) => setTimeout(resolve, 500));
           const after = await driver.js(shown);
           assert.deepEqual([after.error, after.edit3, await driver.js(() => location.search)],

@@ -387,16 +387,7 @@ def drag_from_browser(window):
                           ("link", browser_offers.chromium_link(link, "Seite"))):
         source = drag_source.start(name, targets, (900, 700), session.work, session.env)
         try:
-            session.xdotool("mousemove", "980", "740")
-            time.sleep(0.2)
-            session.xdotool("mousedown", "1")
-            for step in range(1, 11):
-                session.xdotool("mousemove", str(980 + (target[0] - 980) * step // 10),
-                                str(740 + (target[1] - 740) * step // 10))
-                time.sleep(0.05)
-            session.xdotool("mousemove", str(target[0] + 1), str(target[1]))
-            time.sleep(0.2)
-            session.xdotool("mouseup", "1")
+            drag_source.drag((900, 700), target, session.env)
             if name == "picture":
                 wait_for("the dragged picture's longer side",
                          lambda: window.copy_from("Edit3") == "5000")
