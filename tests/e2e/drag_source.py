@@ -18,6 +18,7 @@ import subprocess
 import sys
 
 SIZE = (160, 80)  # its window's
+HOVER_STEPS = 6  # 0.2 s each, over the target before the release
 
 
 def start(title, targets, at, folder, env):
@@ -51,9 +52,21 @@ def drag(at, target, env):
     for step in range(1, 11):
         steps += ["mousemove", str(x + (to_x - x) * step // 10),
                   str(y + (to_y - y) * step // 10), "sleep", "0.05"]
-    steps += ["mousemove", str(to_x + 1), str(to_y), "sleep", "0.2", "mouseup", "1"]
+    # A hand rests a moment over the target before it lets go. The target has until then to
+    # say that it takes the drop: Wine fetches every offer from the source when the drag
+    # enters its window, before it answers, which takes a while on a busy machine.
+    for step in range(HOVER_STEPS):
+        steps += ["mousemove", str(to_x + step % 2), str(to_y), "sleep", "0.2"]
+    steps += ["mouseup", "1"]
     processes.run(["xdotool", *steps], TIMEOUT, env=env, stdout=subprocess.DEVNULL,
                   stderr=subprocess.DEVNULL)
+
+
+def asked(source):
+    """The targets that the drag source was asked for, once it has been stopped: for the
+    message of a drop that did not arrive."""
+    return [line.decode(errors="replace").strip().removeprefix("asked ")
+            for line in source.stdout if line.startswith(b"asked ")]
 
 
 def main():

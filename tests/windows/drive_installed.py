@@ -389,8 +389,13 @@ def drag_from_browser(window):
         try:
             drag_source.drag((900, 700), target, session.env)
             if name == "picture":
-                wait_for("the dragged picture's longer side",
-                         lambda: window.copy_from("Edit3") == "5000")
+                try:
+                    wait_for("the dragged picture's longer side",
+                             lambda: window.copy_from("Edit3") == "5000")
+                except CheckFailed as failure:
+                    processes.stop(source)
+                    raise CheckFailed(f"{failure}; the drag source was asked for"
+                                      f" {drag_source.asked(source)}") from None
             else:
                 check_equal("the error box of the dragged link", window.error_box(),
                             [CAPTION, f"'{link}' ist keine lokale Datei.", "OK"])
