@@ -75,36 +75,6 @@ Bytes Input::View(ByteRange range) const {
                                   static_cast<std::size_t>(length));
 }
 
-std::uint16_t BigEndian16(Bytes bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
-}
-
-std::uint32_t BigEndian32(Bytes bytes, std::size_t at) {
-    return std::uint32_t{BigEndian16(bytes, at)} << 16 | BigEndian16(bytes, at + 2);
-}
-
-std::uint64_t BigEndian64(Bytes bytes, std::size_t at) {
-    return std::uint64_t{BigEndian32(bytes, at)} << 32 | BigEndian32(bytes, at + 4);
-}
-
-std::uint16_t LittleEndian16(Bytes bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at + 1] << 8 | bytes[at]);
-}
-
-std::uint32_t LittleEndian32(Bytes bytes, std::size_t at) {
-    return std::uint32_t{LittleEndian16(bytes, at + 2)} << 16 | LittleEndian16(bytes, at);
-}
-
-std::uint64_t LittleEndian64(Bytes bytes, std::size_t at) {
-    return std::uint64_t{LittleEndian32(bytes, at + 4)} << 32 | LittleEndian32(bytes, at);
-}
-
-bool HasAt(Bytes bytes, std::size_t at, std::string_view text) {
-    return at <= bytes.size() && bytes.size() - at >= text.size() &&
-           std::equal(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
-
 std::uint64_t RoundedQuotient(std::uint64_t n, std::uint64_t d) {
     const std::uint64_t remainder = n % d;
     return n / d + (remainder >= d - remainder ? 1 : 0);

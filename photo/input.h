@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "photo/photo_size.h"
+#include "photo/byte_range.h"
 
 namespace photo::internal {
 
@@ -96,16 +96,6 @@ private:
     std::uint64_t bytes_read_ = 0;
     int steps_ = 0;
 };
-
-// Numbers in the bytes of a header; `at` must lie within them.
-std::uint16_t BigEndian16(Bytes bytes, std::size_t at);
-std::uint32_t BigEndian32(Bytes bytes, std::size_t at);
-std::uint64_t BigEndian64(Bytes bytes, std::size_t at);
-std::uint16_t LittleEndian16(Bytes bytes, std::size_t at);
-std::uint32_t LittleEndian32(Bytes bytes, std::size_t at);
-std::uint64_t LittleEndian64(Bytes bytes, std::size_t at);
-// Whether the bytes at `at` are `text`.
-bool HasAt(Bytes bytes, std::size_t at, std::string_view text);
 
 // Whether `length` bytes from `at` end by `end`, without overflow.
 inline bool RoomFor(std::uint64_t at, std::uint64_t end, std::uint64_t length) {

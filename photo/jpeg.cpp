@@ -1,7 +1,9 @@
-// JPEG: the markers from the start of the file up to the main picture's frame header, every
-// segment before it skipped by its length (EXIF and its thumbnail among them, unread). Markers
-// are found as a decoder finds them: any bytes that make no marker before one are passed over,
-// fill bytes (0xFF 0xFF) and a stuffed zero (0xFF 0x00) among them.
+// JPEG, as ITU-T T.81 (ISO/IEC 10918-1) defines its interchange format: the markers from the
+// start of the file up to the main picture's frame header (B.2.2; a hierarchical picture's DHP,
+// B.3.2), every segment before it skipped by its length (EXIF and its thumbnail among them,
+// unread). Markers are found as a decoder finds them (B.1.1.2, F.1.2.3): any bytes that make no
+// marker before one are passed over, fill bytes (0xFF 0xFF) and a stuffed zero (0xFF 0x00)
+// among them.
 
 #include <algorithm>
 #include <string>
@@ -36,8 +38,13 @@ bool IsMarkerCode(std::uint8_t code) {
     return code != 0x00 && code != 0xFF;
 }
 
+bool IsMarker(std::uint8_t first, std::uint8_t second) {
+    return first == 0xFF && IsMarkerCode(second);
+}
+
 bool BeginsWithMarker(Bytes bytes) {
-    return bytes.size() >= 2 && bytes[0] == 0xFF && IsMarkerCode(bytes[1]);
+    return !bytes.empty() &&
+           std::adjacent_find(bytes.begin(), bytes.end(), IsMarker) == bytes.begin();
 }
 
 std::string At(std::uint64_t offset) {
@@ -57,13 +64,12 @@ constexpr std::uint32_t kShortSegment = 4096;
 Step<std::uint64_t> FindMarker(Input& in, std::uint64_t at) {
     for (;;) {
         const Bytes bytes = co_await in.Read(at, kScanLength, kShortSegment);
-        if (bytes.size() < 2) {
-            in.NotAPhoto("JPEG: no marker" + At(at));
+        const auto marker = std::adjacent_find(bytes.begin(), bytes.end(), IsMarker);
+        if (marker != bytes.end()) {
+            co_return at + static_cast<std::uint64_t>(marker - bytes.begin());
         }
-        for (std::size_t place = 0; place + 1 < bytes.size(); ++place) {
-            if (bytes[place] == 0xFF && IsMarkerCode(bytes[place + 1])) {
-                co_return at + place;
-            }
+        if (bytes.size() < kScanLength) {
+            in.NotAPhoto("JPEG: no marker" + At(at));
         }
         // A last 0xFF may begin a marker in the bytes that follow.
         at += bytes.size() - (bytes.back() == 0xFF ? 1 : 0);
@@ -72,17 +78,23 @@ Step<std::uint64_t> FindMarker(Input& in, std::uint64_t at) {
 
 }  // namespace
 
+bool IsJpeg(Bytes start) {
+    return HasAt(start, 0, "\xFF\xD8\xFF");
+}
+
 Step<Extent> ReadJpeg(Input& in) {
     std::uint64_t at = 2;  // after the start of image
     std::uint32_t ahead = 0;
     for (;;) {
         in.CountStep();
-        Bytes marker = co_await in.Read(at, 4, ahead);
-        if (!BeginsWithMarker(marker)) {
+        Bytes bytes = co_await in.Read(at, 4, ahead);
+        if (!BeginsWithMarker(bytes)) {
             at = co_await FindMarker(in, at);
-            marker = co_await in.Read(at, 4);
+            bytes = co_await in.Read(at, 4);
         }
-        const std::uint8_t code = marker[1];
+        Fields marker(in, bytes, "JPEG: a segment", at);
+        marker.Skip(1);
+        const std::uint8_t code = marker.U8();
         if (StandsAlone(code)) {
             at += 2;
             continue;
@@ -93,20 +105,19 @@ Step<Extent> ReadJpeg(Input& in) {
         if (IsReserved(code)) {
             in.NotAPhoto("JPEG: the reserved marker " + std::to_string(code) + At(at));
         }
-        if (marker.size() < 4) {
-            in.NotAPhoto("JPEG: a segment cut off" + At(at));
-        }
-        const std::uint16_t length = BigEndian16(marker, 2);
+        const std::uint16_t length = marker.U16();
         if (length < 2) {
             in.NotAPhoto("JPEG: a segment of length " + std::to_string(length) + At(at));
         }
         if (IsFrameHeader(code)) {
             // Sample precision, then the number of lines and the samples per line.
-            const Bytes frame = co_await in.Read(at + 4, 5);
-            if (length < 7 || frame.size() < 5) {
+            Fields frame(in, co_await in.Read(at + 4, 5), "JPEG: a frame header", at + 4);
+            if (length < 7) {
                 in.NotAPhoto("JPEG: a frame header cut off" + At(at));
             }
-            co_return Extent{BigEndian16(frame, 3), BigEndian16(frame, 1)};
+            frame.Skip(1);
+            const std::uint16_t lines = frame.U16();
+            co_return Extent{frame.U16(), lines};
         }
         at += 2u + length;
         ahead = length < kShortSegment ? kShortSegment : 0;

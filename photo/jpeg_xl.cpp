@@ -1,10 +1,13 @@
-// JPEG XL: the size header at the start of the codestream, bare (FF 0A) or in a container's
-// codestream box ("jxlc", or the first of the partial ones, "jxlp").
+// JPEG XL: the size header at the start of the codestream (ISO/IEC 18181-1: its signature FF
+// 0A, then the SizeHeader of the image's headers), bare or in the container of ISO/IEC 18181-2
+// (the JPEG XL signature box, then boxes as ISO base media files have them), in its codestream
+// box ("jxlc"), or in the first of its partial ones ("jxlp", after their index).
 
 #include <algorithm>
 #include <string>
 
 #include "photo/formats.h"
+#include "photo/iso_box.h"
 
 namespace photo::internal {
 namespace {
@@ -70,6 +73,8 @@ std::optional<Extent> SizeHeader(Bytes codestream) {
     return width ? std::optional(Extent{*width, *height}) : std::nullopt;
 }
 
+constexpr std::string_view kCodestreamSignature = "\xFF\x0A";
+
 // Enough of a codestream for the longest size header.
 constexpr std::uint32_t kHeaderLength = 16;
 
@@ -77,7 +82,7 @@ constexpr std::uint32_t kHeaderLength = 16;
 Step<Extent> ReadCodestream(Input& in, std::uint64_t at, std::uint64_t length) {
     const Bytes codestream = co_await in.Read(
         at, static_cast<std::uint32_t>(std::min<std::uint64_t>(length, kHeaderLength)));
-    if (codestream.size() < 2 || codestream[0] != 0xFF || codestream[1] != 0x0A) {
+    if (!HasAt(codestream, 0, kCodestreamSignature)) {
         in.NotAPhoto("JPEG XL: no codestream at " + std::to_string(at));
     }
     const std::optional<Extent> size = SizeHeader(codestream);
@@ -87,42 +92,36 @@ Step<Extent> ReadCodestream(Input& in, std::uint64_t at, std::uint64_t length) {
     co_return *size;
 }
 
+// The box header alone: the container holds no "uuid" box that is looked into.
+constexpr BoxFetch kBoxHeader{16, 0};
+
 }  // namespace
 
+bool IsJpegXl(Bytes start) {
+    using std::string_view_literals::operator""sv;
+    return HasAt(start, 0, kCodestreamSignature) || HasAt(start, 0, "\0\0\0\x0CJXL \r\n\x87\n"sv);
+}
+
 Step<Extent> ReadJpegXl(Input& in) {
-    const Bytes start = co_await in.Read(0, 2);
-    if (start.size() == 2 && start[0] == 0xFF && start[1] == 0x0A) {
+    if (HasAt(co_await in.Read(0, 2), 0, kCodestreamSignature)) {
         co_return co_await ReadCodestream(in, 0, in.Size());
     }
-    // The container: boxes of a 32-bit length (1: a 64-bit one follows the type; 0: the rest of
-    // the file) up to the codestream's.
+    // The container's boxes up to the codestream's; every one within the file.
+    const Container file = TopOf(in);
     for (std::uint64_t at = 0; RoomFor(at, in.Size(), 8);) {
-        in.CountStep();
-        const Bytes header = co_await in.Read(at, 16);
-        if (header.size() < 8) {
-            in.NotAPhoto("JPEG XL: a box header cut off at " + std::to_string(at));
-        }
-        std::uint64_t length = BigEndian32(header, 0);
-        std::uint64_t content = at + 8;
-        if (length == 1 && header.size() >= 16) {
-            length = BigEndian64(header, 8);
-            content = at + 16;
-        } else if (length == 0) {
-            length = in.Size() - at;
-        }
-        if (length < content - at || length > in.Size() - at) {
-            in.NotAPhoto("JPEG XL: a box of " + std::to_string(length) + " bytes at " +
+        const Box box = co_await ReadBoxHeader(in, file, at, kBoxHeader);
+        if (box.end > in.Size()) {
+            in.NotAPhoto("JPEG XL: a box of " + std::to_string(box.end - at) + " bytes at " +
                          std::to_string(at));
         }
-        const std::uint64_t end = at + length;
-        if (HasAt(header, 4, "jxlc")) {
-            co_return co_await ReadCodestream(in, content, end - content);
+        if (box.Is("jxlc")) {
+            co_return co_await ReadCodestream(in, box.content, box.end - box.content);
         }
-        if (HasAt(header, 4, "jxlp") && end - content >= 4) {
-            co_return co_await ReadCodestream(in, content + 4,
-                                              end - content - 4);  // after its index
+        if (box.Is("jxlp") && box.end - box.content >= 4) {
+            co_return co_await ReadCodestream(in, box.content + 4,
+                                              box.end - box.content - 4);  // after its index
         }
-        at += length;
+        at = box.end;
     }
     in.NotAPhoto("JPEG XL: no codestream box");
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "photo/fields.h"
 #include "photo/formats.h"
 #include "photo/input.h"
 #include "photo/refusal.h"
@@ -18,43 +19,34 @@ constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 40;
 // Enough of the start of a file to tell every format.
 constexpr std::uint32_t kSignatureLength = 16;
 
-bool Begins(internal::Bytes bytes, std::string_view signature) {
-    return internal::HasAt(bytes, 0, signature);
-}
+// A format: its name, its matcher, its reader.
+struct Format {
+    std::string_view name;
+    bool (*matches)(internal::Bytes start);
+    internal::Step<internal::Extent> (*read)(internal::Input& in);
+};
 
-// The format's reader, told by the file's first bytes.
+// In the order they are tried: no file matches two of them.
+constexpr Format kFormats[] = {
+    {"JPEG", internal::IsJpeg, internal::ReadJpeg},
+    {"PNG", internal::IsPng, internal::ReadPng},
+    {"GIF", internal::IsGif, internal::ReadGif},
+    {"BMP", internal::IsBmp, internal::ReadBmp},
+    {"TIFF", internal::IsTiff, internal::ReadTiff},
+    {"WebP", internal::IsWebp, internal::ReadWebp},
+    {"ISO media", internal::IsIsoMedia, internal::ReadIsoMedia},
+    {"JPEG XL", internal::IsJpegXl, internal::ReadJpegXl},
+    {"RAF", internal::IsRaf, internal::ReadRaf},
+    {"MRW", internal::IsMrw, internal::ReadMrw},
+};
+
+// The reader of the format that the file's first bytes tell.
 internal::Step<internal::Extent> ReadByFormat(internal::Input& in) {
-    using std::string_view_literals::operator""sv;
     const internal::Bytes start = co_await in.Read(0, kSignatureLength);
-    if (Begins(start, "\xFF\xD8\xFF")) {
-        co_return co_await internal::ReadJpeg(in);
-    }
-    if (Begins(start, "\x89PNG\r\n\x1A\n")) {
-        co_return co_await internal::ReadPng(in);
-    }
-    if (Begins(start, "GIF87a") || Begins(start, "GIF89a")) {
-        co_return co_await internal::ReadGif(in);
-    }
-    if (Begins(start, "BM")) {
-        co_return co_await internal::ReadBmp(in);
-    }
-    if (Begins(start, "II") || Begins(start, "MM")) {
-        co_return co_await internal::ReadTiff(in);
-    }
-    if (Begins(start, "RIFF") && internal::HasAt(start, 8, "WEBP")) {
-        co_return co_await internal::ReadWebp(in);
-    }
-    if (internal::HasAt(start, 4, "ftyp")) {
-        co_return co_await internal::ReadIsoMedia(in);
-    }
-    if (Begins(start, "\xFF\x0A") || Begins(start, "\0\0\0\x0CJXL \r\n\x87\n"sv)) {
-        co_return co_await internal::ReadJpegXl(in);
-    }
-    if (Begins(start, "FUJIFILMCCD-RAW ")) {
-        co_return co_await internal::ReadRaf(in);
-    }
-    if (Begins(start, "\0MRM"sv)) {
-        co_return co_await internal::ReadMrw(in);
+    for (const Format& format : kFormats) {
+        if (format.matches(start)) {
+            co_return co_await format.read(in);
+        }
     }
     in.NotAPhoto(start.empty() ? "an empty file" : "no format that is known by its first bytes");
 }
@@ -122,7 +114,9 @@ PixelSize SizeOfBytes(std::span<const std::uint8_t> bytes, std::string_view show
 
 PixelSize SizeOfBitmapInfo(std::span<const std::uint8_t> header, std::string_view shown_name) {
     const internal::Input in(header.size(), std::string(shown_name));
-    return Checked(in, internal::BitmapInfoExtent(in, header));
+    const internal::Fields fields(in, header, "BMP: the bitmap header", 0,
+                                  internal::ByteOrder::kLittleEndian);
+    return Checked(in, internal::BitmapInfoExtent(in, fields));
 }
 
 }  // namespace photo

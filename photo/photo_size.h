@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "photo/byte_range.h"
+
 // The size of the picture in a photo's file, read from its headers alone: never by decoding
 // the picture, never by the file's name. The formats are told by their first bytes:
 //
@@ -37,12 +39,6 @@
 // 64 KiB of a file and never allocates by a length that the file declares; a file of any size
 // takes as long as a small one.
 namespace photo {
-
-// A range of the file's bytes.
-struct ByteRange {
-    std::uint64_t offset;
-    std::uint32_t length;
-};
 
 // A picture's size in pixels: both sides from 1 to 2147483647, at most 2^40 pixels.
 struct PixelSize {

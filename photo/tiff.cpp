@@ -1,8 +1,15 @@
-// TIFF and the camera raw formats built on it. Each format's size is in a directory of its
-// own: the first full-resolution image for TIFF, NEF, ARW and PEF; the raw image's default
-// crop for DNG; the EXIF dimensions for CR2; the first image for ORF; the sensor borders for
-// RW2. BigTIFF, the form of TIFF with 64-bit offsets that large scans and panoramas take, is
-// read as TIFF is.
+// TIFF and the camera raw formats built on it:
+//   TIFF     TIFF Revision 6.0: Section 2 (the header, the directories and their entries),
+//            Section 8 (NewSubfileType, ImageWidth, ImageLength), and Technical Note 1
+//            (SubIFDs); BigTIFF, its form with 64-bit offsets (version 43, 8-byte counts and
+//            offsets, and the types LONG8 and IFD8), as libtiff defines it
+//   DNG      the DNG Specification 1.x: the raw image's DefaultCropSize and DefaultScale
+//   EXIF     CIPA DC-008 (Exif 2.3x), 4.6: PixelXDimension and PixelYDimension
+//   CR2, NEF, ARW, PEF, ORF, RW2   their makers publish no specification; read as exiftool
+//            describes them
+// Each format's size is in a directory of its own: the first full-resolution image for TIFF,
+// NEF, ARW and PEF; the raw image's default crop for DNG; the EXIF dimensions for CR2; the
+// first image for ORF; the sensor borders for RW2.
 
 #include "photo/tiff.h"
 
@@ -20,24 +27,24 @@ constexpr std::uint16_t kMaxEntries = 1000;
 constexpr int kMaxDirectories = 32;
 constexpr int kMaxSubDirectoryDepth = 3;
 
-// The tags that the sizes are read from.
-enum Tag : std::uint16_t {
-    kSensorWidth = 0x02,  // RW2's own tags in its first directory
+// RW2's own tags, in its first directory.
+enum Rw2Tag : std::uint16_t {
+    kSensorWidth = 0x02,
     kSensorHeight = 0x03,
     kSensorTopBorder = 0x04,
     kSensorLeftBorder = 0x05,
     kSensorBottomBorder = 0x06,
     kSensorRightBorder = 0x07,
-    kNewSubfileType = 0xFE,
-    kImageWidth = 0x100,
-    kImageLength = 0x101,
-    kSubDirectories = 0x14A,
-    kExifDirectory = 0x8769,
-    kPixelXDimension = 0xA002,
-    kPixelYDimension = 0xA003,
-    kDngVersion = 0xC612,
-    kDefaultScale = 0xC61E,
-    kDefaultCropSize = 0xC620,
+};
+
+// What follows the byte order: 42 in TIFF, 43 in BigTIFF; the raws that are TIFF structures
+// in all but this have their own.
+enum Version : std::uint16_t {
+    kTiffVersion = 42,
+    kBigTiffVersion = 43,
+    kOrfVersion = 0x4F52,        // "IIRO", "MMOR"
+    kOrfVersionOfSome = 0x5352,  // "IIRS"
+    kRw2Version = 0x55,          // "IIU\0"
 };
 
 // The numeric types of a directory's entries, by their numbers.
@@ -80,23 +87,24 @@ std::uint32_t ValueLength(std::uint16_t type) {
     }
 }
 
-// The value at `at` of a numeric type, or none where it is negative.
-std::optional<Fraction> ValueAt(const TiffStructure& tiff, Bytes bytes, std::size_t at,
-                                std::uint16_t type) {
+// The next value of a numeric type, or none where it is negative.
+std::optional<Fraction> NextValue(Fields& values, std::uint16_t type) {
     const auto top_bit = [](std::uint64_t value, int bits) { return value >> (bits - 1) != 0; };
     switch (type) {
         case kByte:
-            return Fraction{bytes[at], 1};
+            return Fraction{values.U8(), 1};
         case kShort:
-            return Fraction{tiff.U16(bytes, at), 1};
+            return Fraction{values.U16(), 1};
         case kLong:
         case kIfd:
-            return Fraction{tiff.U32(bytes, at), 1};
+            return Fraction{values.U32(), 1};
         case kLong8:
         case kIfd8:
-            return Fraction{tiff.U64(bytes, at), 1};
-        case kRational:
-            return Fraction{tiff.U32(bytes, at), tiff.U32(bytes, at + 4)};
+            return Fraction{values.U64(), 1};
+        case kRational: {
+            const std::uint32_t numerator = values.U32();
+            return Fraction{numerator, values.U32()};
+        }
         default:
             break;
     }
@@ -104,23 +112,24 @@ std::optional<Fraction> ValueAt(const TiffStructure& tiff, Bytes bytes, std::siz
     bool negative = false;
     switch (type) {
         case kSignedByte:
-            value.numerator = bytes[at];
+            value.numerator = values.U8();
             negative = top_bit(value.numerator, 8);
             break;
         case kSignedShort:
-            value.numerator = tiff.U16(bytes, at);
+            value.numerator = values.U16();
             negative = top_bit(value.numerator, 16);
             break;
         case kSignedLong:
-            value.numerator = tiff.U32(bytes, at);
+            value.numerator = values.U32();
             negative = top_bit(value.numerator, 32);
             break;
         case kSignedLong8:
-            value.numerator = tiff.U64(bytes, at);
+            value.numerator = values.U64();
             negative = top_bit(value.numerator, 64);
             break;
         default:  // kSignedRational
-            value = {tiff.U32(bytes, at), tiff.U32(bytes, at + 4)};
+            value.numerator = values.U32();
+            value.denominator = values.U32();
             negative = top_bit(value.numerator, 32) || top_bit(value.denominator, 32);
             break;
     }
@@ -324,20 +333,14 @@ Step<Extent> ReadRw2(Input& in, const TiffStructure& tiff, const TiffDirectory& 
 
 }  // namespace
 
-std::uint16_t TiffStructure::U16(Bytes bytes, std::size_t at) const {
-    return big_endian ? BigEndian16(bytes, at) : LittleEndian16(bytes, at);
+Fields TiffStructure::FieldsOf(const Input& in, Bytes bytes, std::string_view structure,
+                               std::uint64_t offset) const {
+    return Fields(in, bytes, structure, offset,
+                  big_endian ? ByteOrder::kBigEndian : ByteOrder::kLittleEndian);
 }
 
-std::uint32_t TiffStructure::U32(Bytes bytes, std::size_t at) const {
-    return big_endian ? BigEndian32(bytes, at) : LittleEndian32(bytes, at);
-}
-
-std::uint64_t TiffStructure::U64(Bytes bytes, std::size_t at) const {
-    return big_endian ? BigEndian64(bytes, at) : LittleEndian64(bytes, at);
-}
-
-std::uint64_t TiffStructure::Offset(Bytes bytes, std::size_t at) const {
-    return big_tiff ? U64(bytes, at) : U32(bytes, at);
+std::uint64_t TiffStructure::Offset(Fields& fields) const {
+    return big_tiff ? fields.U64() : fields.U32();
 }
 
 std::optional<std::uint64_t> TiffStructure::Place(std::uint64_t offset,
@@ -365,31 +368,34 @@ Step<TiffDirectory> ReadTiffDirectory(Input& in, const TiffStructure& tiff, std:
     if (at) {
         count_bytes = co_await in.Read(*at, count_length);
     }
-    if (offset < tiff.HeaderLength() || count_bytes.size() < count_length) {
+    if (!at || offset < tiff.HeaderLength()) {
         in.NotAPhoto("TIFF: no directory at " + std::to_string(offset));
     }
-    const std::uint64_t count = tiff.big_tiff ? tiff.U64(count_bytes, 0) : tiff.U16(count_bytes, 0);
+    Fields count_field = tiff.FieldsOf(in, count_bytes, "TIFF: a directory", *at);
+    const std::uint64_t count = tiff.big_tiff ? count_field.U64() : count_field.U16();
     if (count == 0 || count > kMaxEntries) {
         in.NotAPhoto("TIFF: a directory of " + std::to_string(count) + " entries at " +
                      std::to_string(offset));
     }
     const auto length = static_cast<std::uint32_t>(count) * entry_length;
-    const Bytes body = co_await in.Read(*at + count_length, length + tiff.OffsetLength());
-    if (body.size() < length || !tiff.Place(offset + count_length, length)) {
+    const Bytes body_bytes = co_await in.Read(*at + count_length, length + tiff.OffsetLength());
+    if (!tiff.Place(offset + count_length, length)) {
         in.NotAPhoto("TIFF: a directory cut off at " + std::to_string(offset));
     }
+    Fields body = tiff.FieldsOf(in, body_bytes, "TIFF: a directory", *at + count_length);
     TiffDirectory directory{offset, {}, 0};
     directory.entries.reserve(static_cast<std::size_t>(count));
-    for (std::uint32_t place = 0; place < length; place += entry_length) {
-        TiffEntry entry{
-            tiff.U16(body, place), tiff.U16(body, place + 2), tiff.Offset(body, place + 4), {}};
-        const Bytes value = body.subspan(place + 4 + tiff.OffsetLength(), tiff.OffsetLength());
+    for (std::uint64_t index = 0; index < count; ++index) {
+        const std::uint16_t tag = body.U16();
+        const std::uint16_t type = body.U16();
+        TiffEntry entry{tag, type, tiff.Offset(body), {}};
+        const Bytes value = body.Take(tiff.OffsetLength());
         std::copy(value.begin(), value.end(), entry.value.begin());
         directory.entries.push_back(entry);
     }
     // The offset of the next directory, where the file still holds it.
-    if (body.size() >= length + tiff.OffsetLength()) {
-        directory.next = tiff.Offset(body, length);
+    if (body.Has(tiff.OffsetLength())) {
+        directory.next = tiff.Offset(body);
     }
     co_return directory;
 }
@@ -404,18 +410,20 @@ Step<std::vector<Fraction>> ReadTiffValues(Input& in, const TiffStructure& tiff,
     }
     const std::uint32_t length = value_length * count;
     Bytes bytes(entry.value.data(), tiff.OffsetLength());
+    std::uint64_t place = 0;  // unknown where the values stand within their entry
     // The values lie elsewhere where they do not all fit in the entry.
     if (entry.count > tiff.OffsetLength() / value_length) {
-        const std::optional<std::uint64_t> at = tiff.Place(tiff.Offset(bytes, 0), length);
-        if (at) {
-            bytes = co_await in.Read(*at, length);
-        }
-        if (!at || bytes.size() < length) {
+        Fields offset = tiff.FieldsOf(in, bytes, "TIFF: an entry", 0);
+        const std::optional<std::uint64_t> at = tiff.Place(tiff.Offset(offset), length);
+        if (!at) {
             in.NotAPhoto("TIFF: the values of tag " + std::to_string(entry.tag) + " cut off");
         }
+        bytes = co_await in.Read(*at, length);
+        place = *at;
     }
-    for (std::uint32_t place = 0; place < length; place += value_length) {
-        if (const auto value = ValueAt(tiff, bytes, place, entry.type)) {
+    Fields fields = tiff.FieldsOf(in, bytes, "TIFF: the values of an entry", place);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        if (const auto value = NextValue(fields, entry.type)) {
             values.push_back(*value);
         }
     }
@@ -442,47 +450,56 @@ Step<std::optional<Extent>> ReadTiffImageSize(Input& in, const TiffStructure& ti
     co_return Extent{*width, *length};
 }
 
-std::optional<std::uint32_t> TiffHeader(Bytes header, TiffStructure& tiff) {
-    if (header.size() < 8 || !(HasAt(header, 0, "II") || HasAt(header, 0, "MM"))) {
+std::optional<std::uint32_t> TiffHeader(const Input& in, Bytes header, TiffStructure& tiff) {
+    if (!IsTiff(header)) {
         return std::nullopt;
     }
-    tiff.big_endian = header[0] == 'M';
-    if (tiff.U16(header, 2) != 42) {
+    tiff.big_endian = HasAt(header, 0, "MM");
+    Fields fields = tiff.FieldsOf(in, header, "TIFF: the header", tiff.start);
+    fields.Skip(2);
+    if (fields.U16() != kTiffVersion) {
         return std::nullopt;
     }
-    return tiff.U32(header, 4);
+    return fields.U32();
 }
 
 // BigTIFF's header after the byte order and 43: the size of an offset (8), 0, and the first
 // directory's offset in 8 bytes.
-std::optional<std::uint64_t> BigTiffFirstOffset(Bytes header, const TiffStructure& tiff) {
-    if (header.size() < 16 || tiff.U16(header, 4) != 8 || tiff.U16(header, 6) != 0) {
+std::optional<std::uint64_t> BigTiffFirstOffset(Fields& header) {
+    const std::uint16_t offset_length = header.U16();
+    const std::uint16_t zero = header.U16();
+    if (offset_length != 8 || zero != 0) {
         return std::nullopt;
     }
-    return tiff.U64(header, 8);
+    return header.U64();
+}
+
+bool IsTiff(Bytes start) {
+    return HasAt(start, 0, "II") || HasAt(start, 0, "MM");
 }
 
 Step<Extent> ReadTiff(Input& in) {
-    const Bytes header = co_await in.Read(0, 16);
-    if (header.size() < 12) {
-        in.NotAPhoto("TIFF: a header cut off");
-    }
-    TiffStructure tiff{0, in.Size(), header[0] == 'M'};
-    const std::uint16_t magic = tiff.U16(header, 2);
-    std::uint64_t first_offset = tiff.U32(header, 4);
-    const bool cr2 = magic == 42 && HasAt(header, 8, "CR");
-    // ORF: "IIRO", "IIRS" or "MMOR"; RW2: "IIU\0". Both have a TIFF directory after that.
-    const bool orf = magic == 0x4F52 || magic == 0x5352;
-    const bool rw2 = magic == 0x55 && !tiff.big_endian;
-    tiff.big_tiff = magic == 43;
+    const Bytes bytes = co_await in.Read(0, 16);
+    TiffStructure tiff{0, in.Size(), HasAt(bytes, 0, "MM")};
+    Fields header = tiff.FieldsOf(in, bytes, "TIFF: the header", 0);
+    header.Skip(2);
+    const std::uint16_t version = header.U16();
+    const bool cr2 = version == kTiffVersion && HasAt(bytes, 8, "CR");
+    // ORF and RW2 have a TIFF directory after their own version.
+    const bool orf = version == kOrfVersion || version == kOrfVersionOfSome;
+    const bool rw2 = version == kRw2Version && !tiff.big_endian;
+    tiff.big_tiff = version == kBigTiffVersion;
+    std::uint64_t first_offset = 0;
     if (tiff.big_tiff) {
-        const std::optional<std::uint64_t> first = BigTiffFirstOffset(header, tiff);
+        const std::optional<std::uint64_t> first = BigTiffFirstOffset(header);
         if (!first) {
-            in.NotAPhoto("BigTIFF: a header cut off, or of offsets of another size");
+            in.NotAPhoto("BigTIFF: a header of offsets of another size");
         }
         first_offset = *first;
-    } else if (magic != 42 && !orf && !rw2) {
-        in.NotAPhoto("TIFF: the kind " + std::to_string(magic) + " of TIFF structure");
+    } else if (version != kTiffVersion && !orf && !rw2) {
+        in.NotAPhoto("TIFF: the kind " + std::to_string(version) + " of TIFF structure");
+    } else {
+        first_offset = header.U32();
     }
     const TiffDirectory first = co_await ReadTiffDirectory(in, tiff, first_offset);
     if (rw2) {

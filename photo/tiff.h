@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
+#include "photo/fields.h"
 #include "photo/input.h"
 #include "photo/step.h"
 
@@ -21,17 +23,33 @@ struct TiffStructure {
     bool big_endian = false;
     bool big_tiff = false;
 
-    std::uint16_t U16(Bytes bytes, std::size_t at) const;
-    std::uint32_t U32(Bytes bytes, std::size_t at) const;
-    std::uint64_t U64(Bytes bytes, std::size_t at) const;
+    // The fields of `bytes` of the structure, at `offset` in the file, in its byte order.
+    Fields FieldsOf(const Input& in, Bytes bytes, std::string_view structure,
+                    std::uint64_t offset) const;
     // An offset or an entry's count: 4 bytes, 8 in BigTIFF.
-    std::uint64_t Offset(Bytes bytes, std::size_t at) const;
+    std::uint64_t Offset(Fields& fields) const;
     std::uint32_t OffsetLength() const { return big_tiff ? 8 : 4; }
     // The header's length, before which no directory can lie.
     std::uint32_t HeaderLength() const { return big_tiff ? 16 : 8; }
     // Where in the file `length` bytes at `offset` of the structure lie; none where they do
     // not all lie within it.
     std::optional<std::uint64_t> Place(std::uint64_t offset, std::uint64_t length) const;
+};
+
+// The tags of TIFF 6.0 (Section 8, and its Technical Note 1 for sub-directories), of EXIF
+// (CIPA DC-008, 4.6: the EXIF directory and its pixel dimensions) and of DNG (its Chapter 4)
+// that sizes are read from.
+enum TiffTag : std::uint16_t {
+    kNewSubfileType = 0xFE,
+    kImageWidth = 0x100,
+    kImageLength = 0x101,
+    kSubDirectories = 0x14A,
+    kExifDirectory = 0x8769,
+    kPixelXDimension = 0xA002,
+    kPixelYDimension = 0xA003,
+    kDngVersion = 0xC612,
+    kDefaultScale = 0xC61E,
+    kDefaultCropSize = 0xC620,
 };
 
 struct TiffEntry {
@@ -75,8 +93,9 @@ Step<std::optional<std::uint64_t>> ReadTiffNumber(Input& in, const TiffStructure
 Step<std::optional<Extent>> ReadTiffImageSize(Input& in, const TiffStructure& tiff,
                                               const TiffDirectory& directory);
 
-// The TIFF structure at `start` (byte order, 42, the first directory), ending at `end`: its
-// first directory's offset.
-std::optional<std::uint32_t> TiffHeader(Bytes header, TiffStructure& tiff);
+// The TIFF structure whose header is `header` (byte order, 42, the first directory), with
+// `tiff`'s start and end: its byte order into `tiff`, and its first directory's offset; none
+// where it is no TIFF header.
+std::optional<std::uint32_t> TiffHeader(const Input& in, Bytes header, TiffStructure& tiff);
 
 }  // namespace photo::internal

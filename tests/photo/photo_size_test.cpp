@@ -423,6 +423,10 @@ TEST(SizeReader, RefusesWhatIsNoPhotoItCanRead) {
     cut_off.resize(10);
     File scan_first{0xFF, 0xD8};
     Append(scan_first, Segment(0xDA, Zeros(6)));
+    // Cut off after the width: the field that is missing is the height, at 20. The user's
+    // message names neither the structure nor the place.
+    File png_cut_off = Png(300, 200);
+    png_cut_off.resize(20);
     File many_segments;
     for (int segment = 0; segment < 2500; ++segment) {
         Append(many_segments, Segment(0xFE, Zeros(1)));
@@ -437,6 +441,8 @@ TEST(SizeReader, RefusesWhatIsNoPhotoItCanRead) {
          "reserved marker 37"},
         {"JPEG of too many segments", Jpeg(300, 200, many_segments), kNotAPhoto, "more than 2000"},
         {"PNG without its header first", Png(300, 200, "IDAT"), kNotAPhoto, "PNG"},
+        {"PNG cut off in its image header", png_cut_off, kNotAPhoto,
+         "PNG: the image header cut off at 20"},
         {"BMP of an unknown header", Bmp(300, 200, 20), kNotAPhoto, "20 bytes"},
         {"WebP of an unknown chunk", Riff("ALPH", Zeros(20)), kNotAPhoto, "unknown first chunk"},
         {"BigTIFF of 4-byte offsets",
@@ -519,6 +525,23 @@ TEST(SizeReader, RefusesLoopsAndLengthsBeyondItsContainers) {
         {"clean aperture divided by 0", by_zero, kNotAPhoto, "divided by 0"},
         {"clean aperture larger than the picture", larger, kNotAPhoto, "larger than"},
     });
+}
+
+// A box whose size is 0 runs to the end of the file. Only a box at the top may: one inside
+// another is broken, whatever it holds.
+TEST(SizeReader, OnlyABoxAtTheTopRunsToTheEnd) {
+    const auto with_size_0 = [](File file, std::string_view type) {
+        const std::size_t at = std::string(file.begin(), file.end()).find(type) - 4;
+        std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(at), 4, 0);
+        return file;
+    };
+    const File jxlc_last = with_size_0(JxlContainer(JxlCodestream(4000, 3000), false), "jxlc");
+    ExpectSizes({{"JPEG XL codestream box to the end", jxlc_last, 4000, 3000}});
+    // The spatial extent is the last property of its container, so that running to the end of
+    // the container would give it the very bytes it has.
+    const File ispe_inside = with_size_0(Heif("heic", Boxes({Ispe(300, 200)}), 1, 0), "ispe");
+    ExpectRefusals({{"spatial extent to the end of its container", ispe_inside, kNotAPhoto,
+                     "to the end inside another box"}});
 }
 
 TEST(SizeReader, ManyBoxesAtHandAreReadOnAFlatStack) {
