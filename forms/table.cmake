@@ -1,5 +1,8 @@
-# Compiles a window's description into the table of forms/form.h, checking it on the way:
-#   cmake -DDESCRIPTION=<window>.json -DTABLE=<window>.h -P table.cmake
+# Compiles a window's description into the table of forms/form.h, checking it on the way, and
+# where CONTROLS is given, into the desktop's members of the window, one for each control, of
+# the class of its kind (as the desktop's window declares and makes them, ui/form.h):
+#   cmake -DDESCRIPTION=<window>.json -DTABLE=<window>.h [-DCONTROLS=<window>_controls.h]
+#         -P table.cmake
 # Every control names a kind of the table and a parent that comes before it (or the window);
 # a radio button lies over a frame; a field's label is a label; tab places and stacking places
 # are unique (the latter among the parent's children). A description that is not so fails
@@ -39,6 +42,17 @@ function(flag out value)
 endfunction()
 
 set(kinds panel Panel frame Frame radio Radio label Label edit Edit memo Memo button Button)
+# The desktop's class of each kind.
+set(class_of_panel TPanel)
+set(class_of_frame TCaptionedFrame)
+set(class_of_radio TRadioButton)
+set(class_of_label TLabel)
+set(class_of_edit TEdit)
+set(class_of_memo TMemo)
+set(class_of_button TButton)
+set(members)
+set(makes)
+set(row 0)
 
 member(window "" window name)
 member(window_caption "" window caption)
@@ -150,6 +164,10 @@ foreach(index RANGE ${last})
     string(APPEND rows "    {${name_text}, Kind::${kind_name}, ${parent_text}, {${rect_text}}, "
            "${caption_text}, ${label_text}, ${tooltip_text}, ${tab}, ${stack}, ${hidden_text}, "
            "${disabled_text}, ${checked_text}},\n")
+    string(APPEND members "    ui::${class_of_${kind}}* ${name} = nullptr;\n")
+    string(APPEND makes "        ${name} = make.template operator()<ui::${class_of_${kind}}>("
+           "k${window}Controls[${row}]);\n")
+    math(EXPR row "${row} + 1")
 endforeach()
 
 set(before 0)
@@ -179,3 +197,39 @@ inline constexpr Window k${window} = {${window_text}, ${window_caption_text}, ${
 ")
 file(COPY_FILE "${TABLE}.new" "${TABLE}" ONLY_IF_DIFFERENT)
 file(REMOVE "${TABLE}.new")
+
+if(DEFINED CONTROLS)
+    file(WRITE "${CONTROLS}.new"
+"// Compiled from forms/${file_name} by forms/table.cmake: edit the description, not this.
+#pragma once
+
+#include \"forms/${window}.h\"
+
+namespace ui {
+class TButton;
+class TCaptionedFrame;
+class TEdit;
+class TLabel;
+class TMemo;
+class TPanel;
+class TRadioButton;
+}  // namespace ui
+
+namespace forms {
+
+// The desktop's controls of ${window}: a member for each control of the description, of the
+// class of its kind, named as the control is.
+struct ${window}Controls {
+${members}
+    // Makes every control in the description's order, parents before their children:
+    // make.template operator()<Class>(described) gives the control of that class.
+    template <typename Make>
+    void MakeControls(Make&& make) {
+${makes}    }
+};
+
+}  // namespace forms
+")
+    file(COPY_FILE "${CONTROLS}.new" "${CONTROLS}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${CONTROLS}.new")
+endif()

@@ -72,54 +72,12 @@ std::size_t IndexOf(const handlers::FixedResolution& fixed) {
 }  // namespace
 
 TForm2::TForm2() : TForm(forms::kForm2) {
-    CreateResolutionChoice();
-    CreateDivisorList();
-    CreatePrintSize();
-    CreateWindowButtons();
+    CreateControls(static_cast<forms::Form2Controls&>(*this));
     ArrangeAsDescribed();
     ConnectHandlers();
     FitTextsToFont();
     RadioButton3->setFocus();
     ConnectPhotoIntake();
-}
-
-void TForm2::CreateResolutionChoice() {
-    Panel1 = Create<ui::TPanel>(Described("Panel1"));
-    Label1 = Create<ui::TLabel>(Described("Label1"));
-    RadioGroup1 = Create<ui::TCaptionedFrame>(Described("RadioGroup1"));
-    for (const FixedButtonOf& fixed : kFixedButtons) {
-        this->*fixed.member = Create<ui::TRadioButton>(*fixed.described);
-    }
-    RadioButton10 = Create<ui::TRadioButton>(Described(handlers::kFreeValueControl));
-    Edit1 = Create<ui::TEdit>(Described("Edit1"));
-}
-
-void TForm2::CreateDivisorList() {
-    Panel2 = Create<ui::TPanel>(Described("Panel2"));
-    Label2 = Create<ui::TLabel>(Described("Label2"));
-    Memo1 = Create<ui::TMemo>(Described("Memo1"));
-    Button1 = Create<ui::TButton>(Described("Button1"));
-}
-
-void TForm2::CreatePrintSize() {
-    Panel3 = Create<ui::TPanel>(Described("Panel3"));
-    Label3 = Create<ui::TLabel>(Described("Label3"));
-    Edit2 = Create<ui::TEdit>(Described("Edit2"));
-    Label4 = Create<ui::TLabel>(Described("Label4"));
-    Edit3 = Create<ui::TEdit>(Described("Edit3"));
-    RadioGroup2 = Create<ui::TCaptionedFrame>(Described("RadioGroup2"));
-    RadioButton11 = Create<ui::TRadioButton>(Described("RadioButton11"));
-    RadioButton12 = Create<ui::TRadioButton>(Described("RadioButton12"));
-    Button2 = Create<ui::TButton>(Described("Button2"));
-    Label5 = Create<ui::TLabel>(Described("Label5"));
-    Label7 = Create<ui::TLabel>(Described("Label7"));
-    Label6 = Create<ui::TLabel>(Described("Label6"));
-    Label8 = Create<ui::TLabel>(Described("Label8"));
-}
-
-void TForm2::CreateWindowButtons() {
-    Button3 = Create<ui::TButton>(Described("Button3"));
-    Button4 = Create<ui::TButton>(Described("Button4"));
 }
 
 void TForm2::ConnectHandlers() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "forms/Form2_controls.h"
 #include "handlers/main_window.h"
 #include "photo/photo_size.h"
 #include "ui/form.h"
@@ -14,63 +15,19 @@ struct FixedResolution;
 }
 
 namespace ui {
-class TButton;
-class TCaptionedFrame;
-class TEdit;
-class TLabel;
-class TMemo;
-class TPanel;
-class TRadioButton;
 class Notice;
 class PhotoIntake;
 }  // namespace ui
 
 // The main window: the printer resolution and its divisor list on the left, the print size
 // calculator on the right. It computes nothing itself: its handlers read the controls, call
-// the calculations and write the results back. Closing it ends the program.
-class TForm2 : public ui::TForm {
+// the calculations and write the results back. Closing it ends the program. Its controls are
+// the members that its description gives it (forms/Form2.json), each named as the control.
+class TForm2 : public ui::TForm, public forms::Form2Controls {
     Q_OBJECT
 
 public:
     TForm2();
-
-    // Resolution choice.
-    ui::TPanel* Panel1;
-    ui::TLabel* Label1;
-    ui::TCaptionedFrame* RadioGroup1;
-    ui::TRadioButton* RadioButton1;
-    ui::TRadioButton* RadioButton2;
-    ui::TRadioButton* RadioButton3;
-    ui::TRadioButton* RadioButton4;
-    ui::TRadioButton* RadioButton5;
-    ui::TRadioButton* RadioButton6;
-    ui::TRadioButton* RadioButton7;
-    ui::TRadioButton* RadioButton8;
-    ui::TRadioButton* RadioButton9;
-    ui::TRadioButton* RadioButton10;
-    ui::TEdit* Edit1;
-    // Divisor list.
-    ui::TPanel* Panel2;
-    ui::TLabel* Label2;
-    ui::TMemo* Memo1;
-    ui::TButton* Button1;
-    // Print size.
-    ui::TPanel* Panel3;
-    ui::TLabel* Label3;
-    ui::TEdit* Edit2;
-    ui::TLabel* Label4;
-    ui::TEdit* Edit3;
-    ui::TCaptionedFrame* RadioGroup2;
-    ui::TRadioButton* RadioButton11;
-    ui::TRadioButton* RadioButton12;
-    ui::TButton* Button2;
-    ui::TLabel* Label5;
-    ui::TLabel* Label7;
-    ui::TLabel* Label6;
-    ui::TLabel* Label8;
-    // Window buttons.
-    ui::TButton* Button3;
-    ui::TButton* Button4;
 
     // The handlers: each takes the control that raised its event, and ignores it.
 
@@ -99,10 +56,6 @@ public:
     void OpenPhoto(QObject* Sender);
 
 private:
-    void CreateResolutionChoice();
-    void CreateDivisorList();
-    void CreatePrintSize();
-    void CreateWindowButtons();
     void ConnectHandlers();
     void ConnectPhotoIntake();
     void ShowPixelFieldMenu(const QPoint& at);

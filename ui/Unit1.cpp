@@ -1,26 +1,12 @@
 #include "ui/Unit1.h"
 
-#include <string_view>
-
 #include "forms/Form1.h"
 #include "ui/controls.h"
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// The info window's control `name`, as its description holds it.
-consteval const forms::Control& Described(std::string_view name) {
-    return forms::Find(forms::kForm1, name);
-}
-
-}  // namespace
-
 TForm1::TForm1() : TForm(forms::kForm1) {
-    Label1 = Create<ui::TLabel>(Described("Label1"));
-    Label2 = Create<ui::TLabel>(Described("Label2"));
-    Label3 = Create<ui::TLabel>(Described("Label3"));
-    Button1 = Create<ui::TButton>(Described("Button1"));
+    CreateControls(static_cast<forms::Form1Controls&>(*this));
     ArrangeAsDescribed();
     FitTextsToFont();
     Button1->setFocus();

@@ -90,6 +90,14 @@ protected:
         Describe(control, described);
         return control;
     }
+    // Makes every control of `controls`, the window's members as its description gives them
+    // (forms/<window>_controls.h), each as Create() makes it.
+    template <typename Controls>
+    void CreateControls(Controls& controls) {
+        controls.MakeControls([this]<typename Control>(const forms::Control& described) {
+            return Create<Control>(described);
+        });
+    }
     // Once every control is made: stacks each parent's children and chains the tab stops as
     // the description orders them.
     void ArrangeAsDescribed();
