@@ -1,14 +1,18 @@
-// The page's start: the calculations' module is fetched and compiled while the windows are
-// set up (each by its module); once it and the window font have arrived, the calculation
-// buttons work and the page marks itself ready. Where the module cannot be had, the page says
-// so and nothing looks ready. Then the page is kept for offline use.
+// The page's start, and the one place where its parts are put together: importing a module
+// changes nothing (but loading.js, whose job is to start the calculations' download at once).
+// The calculations' module is fetched and compiled while the windows are set up, each by its
+// module, in order; once it and the window font have arrived, the calculation buttons work and
+// the page marks itself ready. Where the module cannot be had, the page says so and nothing
+// looks ready. Then the page is kept for offline use.
 
 import { loading } from "./loading.js";
 import { byId } from "./elements.js";
-import { fitTexts } from "./fit-texts.js";
-import { receiveSharedPhoto } from "./handover.js";
-import { connectCalculations, setCalculationsReady } from "./main-window.js";
+import { fitTexts, setUpFitting } from "./fit-texts.js";
+import { setUpErrorBox } from "./error-box.js";
+import { receiveSharedPhoto, setUpHandover } from "./handover.js";
+import { connectCalculations, setCalculationsReady, setUpMainWindow } from "./main-window.js";
 import { keepForOffline } from "./offline.js";
+import { setUpWindows } from "./windows.js";
 
 /** @param {unknown} error */
 function showLoadFailure(error) {
@@ -17,6 +21,12 @@ function showLoadFailure(error) {
   byId("LoadError").hidden = false;
   document.documentElement.dataset.ready = "failed";
 }
+
+setUpErrorBox();
+setUpWindows();
+setUpFitting();
+setUpMainWindow();
+setUpHandover();
 
 // The focus goes to 2400 once the window font has arrived: WebKitGTK, made to lay out the
 // resolution group for a focus before, keeps its caption's room at the group's top in every

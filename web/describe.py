@@ -10,6 +10,11 @@ desktop's windows are built from:
                                                    app.js imports for @MODULES@
     describe.py style <description>...             the wide layout's rules, appended to
                                                    web/style.css
+    describe.py elements <template> <description>...
+                                                   the page's element ids, each with the type
+                                                   of its element, as declarations for the
+                                                   checker (make lint): an id that the page
+                                                   does not have does not check
 
 The markup is the windows' controls in reading order, with their ids (a window's idPrefix
 before each but the main window's), texts and starting states, so that the first paint needs
@@ -18,6 +23,7 @@ no script. The rules place each control at its design place and size, in design 
 relative to its frame, which is where the page keeps it."""
 
 import html
+import html.parser
 import json
 import os
 import sys
@@ -228,9 +234,36 @@ def style(paths):
     return "\n".join(lines + ["}"]) + "\n"
 
 
+class ElementIds(html.parser.HTMLParser):
+    """The ids of a page's elements, each with its element's tag, in the order they stand."""
+
+    def __init__(self):
+        super().__init__()
+        self.found = {}
+
+    def handle_starttag(self, tag, attrs):
+        ident = dict(attrs).get("id")
+        if ident is not None:
+            if ident in self.found:
+                raise ValueError(f"the page has the id {ident} twice")
+            self.found[ident] = tag
+
+
+def elements(template, paths):
+    ids = ElementIds()
+    ids.feed(page(template, paths))
+    lines = ["// The page's elements by their ids, as web/describe.py writes the page: edit the",
+             "// page's template or its windows' descriptions, not this.",
+             "interface PageElements {"]
+    lines += [f'  "{ident}": HTMLElementTagNameMap["{tag}"];' for ident, tag in ids.found.items()]
+    return "\n".join(lines + ["}"]) + "\n"
+
+
 def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "page":
         sys.stdout.write(page(sys.argv[2], sys.argv[3:]))
+    elif len(sys.argv) >= 4 and sys.argv[1] == "elements":
+        sys.stdout.write(elements(sys.argv[2], sys.argv[3:]))
     elif len(sys.argv) >= 3 and sys.argv[1] == "style":
         sys.stdout.write(style(sys.argv[2:]))
     else:

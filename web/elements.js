@@ -1,30 +1,32 @@
-// The page's elements by their ids. A page built without one stops where the script that
-// needs it loads, with the id named, not at the first click. Each element's kind is the type
-// that its script declares for it, which the checker (make lint) holds the script to:
+// The page's elements by their ids, each of the type of its element. The ids and their types
+// are declared from the page as it is written (web/describe.py elements, which make lint runs
+// before the checker): an id that the page does not have does not check, as a control's name
+// that the description lacks does not compile on the desktop. A page built without one all the
+// same stops where the script that asks for it is set up, with the id named.
 //
-//   /** @type {HTMLDialogElement} */
-//   const Form1 = byId("Form1");
-//   /** @type {{ Edit1: HTMLInputElement, Label7: HTMLElement }} */
-//   const { Edit1, Label7 } = byIds();
+//   const Form1 = byId("Form1");                  // an HTMLDialogElement
+//   const { Edit1, Label7 } = byIds("Edit1", "Label7");
 
 /**
- * @template {HTMLElement} [Kind=HTMLElement]
- * @param {string} id
- * @returns {Kind}
+ * @template {keyof PageElements} Id
+ * @param {Id} id
+ * @returns {PageElements[Id]}
  */
 export function byId(id) {
   const element = document.getElementById(id);
   if (!element) {
     throw new TypeError(`no #${id}`);
   }
-  return /** @type {Kind} */ (element);
+  return /** @type {PageElements[Id]} */ (element);
 }
 
 /**
- * The elements whose ids a destructuring names, each as byId finds it.
- * @template {Record<string, HTMLElement>} Elements
- * @returns {Elements}
+ * The elements of `ids`, each as byId finds it, by their ids.
+ * @template {keyof PageElements} Id
+ * @param {Id[]} ids
+ * @returns {{ [Key in Id]: PageElements[Key] }}
  */
-export function byIds() {
-  return /** @type {Elements} */ (new Proxy({}, { get: (_, id) => byId(String(id)) }));
+export function byIds(...ids) {
+  return /** @type {{ [Key in Id]: PageElements[Key] }} */ (
+    Object.fromEntries(ids.map((id) => [id, byId(id)])));
 }

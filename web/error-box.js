@@ -4,10 +4,9 @@
 import { byId } from "./elements.js";
 
 /** @type {HTMLDialogElement} */
-const errorBox = byId("ErrorBox");
-const errorText = byId("ErrorBox-text");
-/** @type {HTMLButtonElement} */
-const errorOK = byId("ErrorBox-OK");
+let errorBox;
+/** @type {HTMLElement} */
+let errorText;
 
 /** @type {HTMLElement | null} */
 let focusBeforeError = null;
@@ -20,7 +19,7 @@ export function showError(text) {
   errorText.textContent = text;
   errorText.scrollTop = 0;
   errorBox.showModal();
-  errorOK.focus();
+  byId("ErrorBox-OK").focus();
 }
 
 export function isErrorShown() {
@@ -35,8 +34,12 @@ function restoreFocusAfterError() {
   }
   focusBeforeError = null;
 }
-errorOK.addEventListener("click", () => {
-  errorBox.close();
-  restoreFocusAfterError();
-});
-errorBox.addEventListener("close", restoreFocusAfterError);
+export function setUpErrorBox() {
+  errorBox = byId("ErrorBox");
+  errorText = byId("ErrorBox-text");
+  byId("ErrorBox-OK").addEventListener("click", () => {
+    errorBox.close();
+    restoreFocusAfterError();
+  });
+  errorBox.addEventListener("close", restoreFocusAfterError);
+}

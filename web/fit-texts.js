@@ -112,4 +112,7 @@ export function fitTexts() {
     page.style.setProperty("--fit", growth.toFixed(4));
   }
 }
-wide.addEventListener("change", fitTexts);
+// From now on the texts are fitted again whenever the page turns wide or narrow.
+export function setUpFitting() {
+  wide.addEventListener("change", fitTexts);
+}

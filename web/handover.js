@@ -132,34 +132,6 @@ async function takeHandover(handover) {
   }
 }
 
-document.addEventListener("dragover", (event) => {
-  const photo = carriesPhoto(event.dataTransfer);
-  if (!photo && isField(event.target)) {
-    return;
-  }
-  event.preventDefault();
-  /** @type {DataTransfer} */ (event.dataTransfer).dropEffect =
-    photo && takesPhotos(event.target) ? "copy" : "none";
-});
-document.addEventListener("drop", (event) => {
-  const handover = handedOver(event.dataTransfer, false, isField(event.target));
-  if (handover.kind === "text" && isField(event.target)) {
-    return;
-  }
-  event.preventDefault();
-  if (handover.kind !== "text" && handover.kind !== "nothing" && takesPhotos(event.target)) {
-    takeHandover(handover);
-  }
-});
-document.addEventListener("paste", (event) => {
-  const handover = handedOver(event.clipboardData, true, isField(event.target));
-  if (handover.kind === "text" || handover.kind === "nothing" || !takesPhotos(event.target, true)) {
-    return;
-  }
-  event.preventDefault();
-  takeHandover(handover);
-});
-
 // Whether a shared file part holds a photo: a share of none comes with none, or with an
 // empty part (no name, no bytes); the page then opens as it is.
 /** @param {unknown} part */
@@ -188,10 +160,8 @@ export function receiveSharedPhoto() {
 // offers the gallery, the camera and files; the browser's own "open file" does not open. A
 // picker that is closed without a photo changes nothing; either way the focus is back where
 // it was.
-/** @type {HTMLButtonElement} */
-const pickerButton = byId("Button5");
-/** @type {HTMLInputElement} */
-const picker = byId("Button5-files");
+/** @type {PageElements["Button5-files"]} */
+let picker;
 /** @type {HTMLElement | null} */
 let focusBeforePicker = null;
 
@@ -211,27 +181,58 @@ function closedPicker() {
   focusBeforePicker = null;
 }
 
-pickerButton.addEventListener("click", openPicker);
-picker.addEventListener("change", () => {
-  const file = picker.files?.[0];
-  closedPicker();
-  if (file) {
-    takeHandover({ kind: "file", file });
-  }
-});
-picker.addEventListener("cancel", closedPicker);
-document.addEventListener("keydown", (event) => {
-  if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey &&
-      event.key.toLowerCase() === "o") {
-    event.preventDefault();
-    openPicker();
-  }
-});
+// --- Setting up -----------------------------------------------------------------------------
 
-// A photo that the installed page is opened with (its file handlers): the first of them.
-window.launchQueue?.setConsumer(async (launch) => {
-  const [handle] = launch.files;
-  if (handle) {
-    takeHandover({ kind: "file", file: await handle.getFile() });
-  }
-});
+export function setUpHandover() {
+  document.addEventListener("dragover", (event) => {
+    const photo = carriesPhoto(event.dataTransfer);
+    if (!photo && isField(event.target)) {
+      return;
+    }
+    event.preventDefault();
+    /** @type {DataTransfer} */ (event.dataTransfer).dropEffect =
+      photo && takesPhotos(event.target) ? "copy" : "none";
+  });
+  document.addEventListener("drop", (event) => {
+    const handover = handedOver(event.dataTransfer, false, isField(event.target));
+    if (handover.kind === "text" && isField(event.target)) {
+      return;
+    }
+    event.preventDefault();
+    if (handover.kind !== "text" && handover.kind !== "nothing" && takesPhotos(event.target)) {
+      takeHandover(handover);
+    }
+  });
+  document.addEventListener("paste", (event) => {
+    const handover = handedOver(event.clipboardData, true, isField(event.target));
+    if (handover.kind === "text" || handover.kind === "nothing" || !takesPhotos(event.target, true)) {
+      return;
+    }
+    event.preventDefault();
+    takeHandover(handover);
+  });
+  picker = byId("Button5-files");
+  byId("Button5").addEventListener("click", openPicker);
+  picker.addEventListener("change", () => {
+    const file = picker.files?.[0];
+    closedPicker();
+    if (file) {
+      takeHandover({ kind: "file", file });
+    }
+  });
+  picker.addEventListener("cancel", closedPicker);
+  document.addEventListener("keydown", (event) => {
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey &&
+        event.key.toLowerCase() === "o") {
+      event.preventDefault();
+      openPicker();
+    }
+  });
+  // A photo that the installed page is opened with (its file handlers): the first of them.
+  window.launchQueue?.setConsumer(async (launch) => {
+    const [handle] = launch.files;
+    if (handle) {
+      takeHandover({ kind: "file", file: await handle.getFile() });
+    }
+  });
+}

@@ -11,21 +11,45 @@ import { Form1, Form2, showInfoWindow } from "./windows.js";
 
 /** @typedef {import("./calculations.js").Calculations} Calculations */
 
-/**
- * @type {{ Panel1: HTMLElement, Label1: HTMLElement, Edit1: HTMLInputElement,
- *          RadioButton10: HTMLInputElement, Button1: HTMLButtonElement, Memo1: HTMLTextAreaElement,
- *          Edit2: HTMLInputElement, Edit3: HTMLInputElement, RadioButton11: HTMLInputElement,
- *          RadioButton12: HTMLInputElement, Button2: HTMLButtonElement, Label7: HTMLElement,
- *          Label8: HTMLElement, Button3: HTMLButtonElement, Button4: HTMLButtonElement,
- *          Ended: HTMLElement, Announcement: HTMLElement, Notice: HTMLElement }}
- */
-const {
-  Panel1, Label1, Edit1, RadioButton10, Button1, Memo1, Edit2, Edit3, RadioButton11, RadioButton12,
-  Button2, Label7, Label8, Button3, Button4, Ended: ended, Announcement: announcement,
-  Notice: notice,
-} = byIds();
-const resolutions = /** @type {HTMLInputElement[]} */ (
-  [...document.querySelectorAll("input[name=resolution]")]);
+// The elements that the handlers use, found when the window is set up.
+/** @type {PageElements["Panel1"]} */
+let Panel1;
+/** @type {PageElements["Label1"]} */
+let Label1;
+/** @type {PageElements["Edit1"]} */
+let Edit1;
+/** @type {PageElements["RadioButton10"]} */
+let RadioButton10;
+/** @type {PageElements["Button1"]} */
+let Button1;
+/** @type {PageElements["Memo1"]} */
+let Memo1;
+/** @type {PageElements["Edit2"]} */
+let Edit2;
+/** @type {PageElements["Edit3"]} */
+let Edit3;
+/** @type {PageElements["RadioButton11"]} */
+let RadioButton11;
+/** @type {PageElements["RadioButton12"]} */
+let RadioButton12;
+/** @type {PageElements["Button2"]} */
+let Button2;
+/** @type {PageElements["Label7"]} */
+let Label7;
+/** @type {PageElements["Label8"]} */
+let Label8;
+/** @type {PageElements["Button3"]} */
+let Button3;
+/** @type {PageElements["Button4"]} */
+let Button4;
+/** @type {PageElements["Ended"]} */
+let ended;
+/** @type {PageElements["Announcement"]} */
+let announcement;
+/** @type {PageElements["Notice"]} */
+let notice;
+/** @type {HTMLInputElement[]} */
+let resolutions = [];
 
 // The calculation buttons work only while the calculations can answer.
 /** @param {boolean} ready */
@@ -154,16 +178,29 @@ function showNotice(text) {
   document.addEventListener("pointerdown", hideNotice, true);
 }
 
-for (const button of resolutions) {
-  button.addEventListener("change", button === RadioButton10 ? frei_an : frei_aus);
-}
-// Only a click on the panel's own surface (or its caption, which is painted on it): the frame,
-// the radio buttons and the free-value field take the clicks on their own areas.
-Panel1.addEventListener("click", (event) => {
-  const target = /** @type {Element} */ (event.target);
-  if (target === Panel1 || target.classList.contains("panel-caption")) {
-    frei_aus();
+// --- Setting up -----------------------------------------------------------------------------
+
+export function setUpMainWindow() {
+  ({
+    Panel1, Label1, Edit1, RadioButton10, Button1, Memo1, Edit2, Edit3, RadioButton11,
+    RadioButton12, Button2, Label7, Label8, Button3, Button4, Ended: ended,
+    Announcement: announcement, Notice: notice,
+  } = byIds("Panel1", "Label1", "Edit1", "RadioButton10", "Button1", "Memo1", "Edit2", "Edit3",
+            "RadioButton11", "RadioButton12", "Button2", "Label7", "Label8", "Button3", "Button4",
+            "Ended", "Announcement", "Notice"));
+  resolutions = /** @type {HTMLInputElement[]} */ (
+    [...document.querySelectorAll("input[name=resolution]")]);
+  for (const button of resolutions) {
+    button.addEventListener("change", button === RadioButton10 ? frei_an : frei_aus);
   }
-});
-Button3.addEventListener("click", Button3Click);
-Button4.addEventListener("click", Button4Click);
+  // Only a click on the panel's own surface (or its caption, which is painted on it): the
+  // frame, the radio buttons and the free-value field take the clicks on their own areas.
+  Panel1.addEventListener("click", (event) => {
+    const target = /** @type {Element} */ (event.target);
+    if (target === Panel1 || target.classList.contains("panel-caption")) {
+      frei_aus();
+    }
+  });
+  Button3.addEventListener("click", Button3Click);
+  Button4.addEventListener("click", Button4Click);
+}

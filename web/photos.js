@@ -15,17 +15,16 @@
 // A file that has not answered within 5 seconds is refused as unreadable. A read that another
 // one replaces ends with a PhotoError marked `replaced`, which is shown nowhere.
 
-import { answerOf, compile, instantiate, withParts } from "./calculations.js";
+import { ShownError, answerOf, compile, instantiate, withParts } from "./wasm.js";
 
 /** @typedef {import("./modules").PhotoModule} PhotoModule */
 /** @typedef {{ pixels: string, format: string, notice: string }} Photo */
 
-export class PhotoError extends Error {
+export class PhotoError extends ShownError {
   /** @param {string} shown @param {{ replaced?: boolean }} [options] */
   constructor(shown, { replaced = false } = {}) {
     super(shown);
     this.name = "PhotoError";
-    this.shown = shown;
     this.replaced = replaced;
   }
 }
@@ -143,7 +142,7 @@ export class Photos {
 
 // Loads and compiles the module. Rejects where it cannot be had. `createModule` and `source`
 // stand in for photo.mjs and photo.wasm (the tests under Node).
-/** @param {{ createModule?: import("./modules").CreateModule<PhotoModule>, source?: import("./calculations.js").Source }} [standIns] */
+/** @param {{ createModule?: import("./modules").CreateModule<PhotoModule>, source?: import("./wasm.js").Source }} [standIns] */
 export async function loadPhotos({ createModule, source } = {}) {
   const [create, compiled] = await Promise.all([
     createModule ?? import("./photo.mjs").then((loader) => loader.default),

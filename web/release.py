@@ -21,6 +21,7 @@ FILES = [
     ("app.js", True, True),
     ("loading.js", True, True),
     ("calculations.js", True, True),
+    ("wasm.js", True, True),
     ("style.css", True, True),
     ("calc.mjs", True, True),
     ("calc.wasm", True, True),

@@ -10,7 +10,6 @@
 
 // Whether the calculations have the symbol of the browser's languages as they are now.
 let given = false;
-window.addEventListener("languagechange", () => { given = false; });
 
 // Gives `calculations` the current decimal symbol where they do not have it yet.
 /** @param {Calculations} calculations */
@@ -18,6 +17,7 @@ export function useDecimalSeparator(calculations) {
   if (!given) {
     calculations.setDecimalSeparator(decimalSymbol());
     given = true;
+    window.addEventListener("languagechange", () => { given = false; }, { once: true });
   }
 }
 

@@ -5,12 +5,12 @@
 
 import { byId } from "./elements.js";
 
-export const Form2 = byId("Form2");
+/** @type {HTMLElement} */
+export let Form2;
 /** @type {HTMLDialogElement} */
-export const Form1 = byId("Form1");
-/** @type {HTMLButtonElement} */
-const Form1Button1 = byId("Form1-Button1");
-const forms = [Form2, Form1];
+export let Form1;
+/** @type {HTMLElement[]} */
+let forms = [];
 
 // Where the windows stand in their design places, rather than one below the other.
 export const wide = window.matchMedia("(min-width: 42rem)");
@@ -20,10 +20,6 @@ export function bringToFront(form) {
   for (const other of forms) {
     other.classList.toggle("front", other === form);
   }
-}
-for (const form of forms) {
-  form.addEventListener("pointerdown", () => bringToFront(form));
-  form.addEventListener("focusin", () => bringToFront(form));
 }
 
 // --- Movement -------------------------------------------------------------------------------
@@ -66,15 +62,14 @@ function makeMovable(form) {
     caption.addEventListener("lostpointercapture", stop);
   });
 }
-forms.forEach(makeMovable);
 // A page made narrower keeps the windows that were moved within it.
-window.addEventListener("resize", () => {
+function keepWithinPage() {
   for (const form of forms) {
     if (wide.matches && form.style.getPropertyValue("--left")) {
       placeWindow(form, form.offsetLeft, form.offsetTop);
     }
   }
-});
+}
 
 // --- The keyboard ---------------------------------------------------------------------------
 
@@ -89,7 +84,8 @@ function tabStops(form) {
     !control.hidden && !control.disabled && control.getClientRects().length > 0 &&
     (control.type !== "radio" || /** @type {HTMLInputElement} */ (control).checked));
 }
-for (const form of forms) {
+/** @param {HTMLElement} form */
+function keepTabWithin(form) {
   form.addEventListener("keydown", (event) => {
     if (event.key !== "Tab" || event.altKey || event.ctrlKey || event.metaKey) {
       return;
@@ -131,21 +127,38 @@ export function showInfoWindow() {
     placeInfoWindow();
   }
   bringToFront(Form1);
-  Form1Button1.focus();
+  byId("Form1-Button1").focus();
 }
 
 // "OK" hides the window; the main window becomes the active one again, with the focus where
 // it was in it.
 /** @type {HTMLElement} */
-let focusInMain = byId("RadioButton3");
-Form2.addEventListener("focusin", (event) => {
-  focusInMain = /** @type {HTMLElement} */ (event.target);
-});
-Form1Button1.addEventListener("click", () => {
+let focusInMain;
+function closeInfoWindow() {
   const wasActive = Form1.contains(document.activeElement);
   Form1.close();
   if (wasActive && focusInMain.isConnected) {
     focusInMain.focus();
   }
   bringToFront(Form2);
-});
+}
+
+// --- Setting up -----------------------------------------------------------------------------
+
+export function setUpWindows() {
+  Form2 = byId("Form2");
+  Form1 = byId("Form1");
+  forms = [Form2, Form1];
+  for (const form of forms) {
+    form.addEventListener("pointerdown", () => bringToFront(form));
+    form.addEventListener("focusin", () => bringToFront(form));
+  }
+  forms.forEach(makeMovable);
+  window.addEventListener("resize", keepWithinPage);
+  forms.forEach(keepTabWithin);
+  focusInMain = byId("RadioButton3");
+  Form2.addEventListener("focusin", (event) => {
+    focusInMain = /** @type {HTMLElement} */ (event.target);
+  });
+  byId("Form1-Button1").addEventListener("click", closeInfoWindow);
+}

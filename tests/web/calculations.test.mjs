@@ -148,7 +148,7 @@ test("each built module exports exactly the functions of its contract", async ()
     assert.ok(body, `modules.d.ts declares ${name}`);
     return [...body[1].matchAll(/^\s*(_tarvimo_\w+)\(/gm)].map((found) => found[1]);
   };
-  const { compile, instantiate } = await import(path.join(SITE, "calculations.js"));
+  const { compile, instantiate } = await import(path.join(SITE, "wasm.js"));
   for (const [file, name] of [["calc", "CalcModule"], ["photo", "PhotoModule"]]) {
     const compiled = await compile(() => fs.promises.readFile(path.join(SITE, `${file}.wasm`)));
     const module = await instantiate((await import(path.join(SITE, `${file}.mjs`))).default, compiled);
