@@ -1,6 +1,9 @@
 # Set-up, build and test in one place. Every target that builds, tests or measures installs what
 # it is missing first.
 JOBS ?= $(shell nproc)
+# Where the Python of the machinery and the tests finds its modules, for what make starts
+# itself (the tests, through ctest); every script of ours sets the same (scripts/lib/common.bash).
+export PYTHONPATH := $(shell bash -c 'source scripts/lib/common.bash && echo "$$PYTHONPATH"')
 
 .PHONY: run build test test-debian13 test-run-debian test-run-debian12 test-run-debian13
 .PHONY: test-debian-next test-run-debian-next
@@ -47,11 +50,11 @@ define configure_build
 	cmake --build --preset $(1) -j $(JOBS)
 endef
 
-# The tests read the photos of the material (scripts/setup/photo-material), which TARVIMO_PHOTOS
+# The tests read the photos of the material (tests/photo/photo-material), which TARVIMO_PHOTOS
 # names.
 define configure_build_test
 	$(call configure_build,$(1))
-	photos=$$(scripts/setup/photo-material) && TARVIMO_PHOTOS=$$photos ctest --preset $(1) -j $(JOBS)
+	photos=$$(tests/photo/photo-material) && TARVIMO_PHOTOS=$$photos ctest --preset $(1) -j $(JOBS)
 endef
 
 bench: ## benchmark figures: the calculations, start-up time and memory on X11 and Wayland
@@ -67,7 +70,7 @@ fuzz: ## each fuzz target for a minute (FUZZ_SECONDS= to change)
 	@scripts/setup/install-deps fuzz photos
 	cmake --preset fuzz -DTARVIMO_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build --preset fuzz -j $(JOBS)
-	photos=$$(scripts/setup/photo-material) && TARVIMO_PHOTOS=$$photos \
+	photos=$$(tests/photo/photo-material) && TARVIMO_PHOTOS=$$photos \
 	    ctest --preset fuzz --verbose --output-log build/fuzz/fuzz-run.log >/dev/null \
 	    || { tail -n 40 build/fuzz/fuzz-run.log; exit 1; }
 	grep -E 'Test +#|stat::number_of_executed_units|tests passed' build/fuzz/fuzz-run.log
@@ -125,7 +128,7 @@ test-run-debian-next: ## make run in a fresh Debian unstable root until the wind
 # The calculation tests built for aarch64, s390x and i686 and run under qemu-user.
 test-cpus: ## the calculation tests built for aarch64, s390x and i686, run under qemu-user
 	@scripts/setup/install-deps cpus photos
-	photos=$$(scripts/setup/photo-material) && JOBS=$(JOBS) TARVIMO_PHOTOS=$$photos \
+	photos=$$(tests/photo/photo-material) && JOBS=$(JOBS) TARVIMO_PHOTOS=$$photos \
 	    scripts/check/test-cpus
 
 .PHONY: package package-test windows test-windows bench-windows
@@ -202,7 +205,7 @@ run-web: web ## builds the page, serves it on 127.0.0.1 and opens it where there
 # calc's tests compiled to WebAssembly and run under Node, then the page end to end in
 # Chromium, Firefox and WebKitGTK, all in the web root.
 # The photos of the material are bound into the root where its tests read them.
-in_root_with_photos = photos=$$(scripts/setup/photo-material) && JOBS=$(JOBS) \
+in_root_with_photos = photos=$$(tests/photo/photo-material) && JOBS=$(JOBS) \
     TARVIMO_PHOTOS=$$photos scripts/setup/in-root $(1) --bind-ro $$photos
 
 test-web: ## calc's tests and the module under Node, then the page in Chromium, Firefox and WebKitGTK
@@ -224,7 +227,7 @@ walk-web: ## a long random walk through the page in the three engines (STEPS=, S
 bench-photo: ## the time and the bytes of reading each photo of the material, on the desktop and in the page
 	@scripts/setup/install-deps bench photos roots
 	$(call configure_build,bench)
-	photos=$$(scripts/setup/photo-material) && TARVIMO_PHOTOS=$$photos \
+	photos=$$(tests/photo/photo-material) && TARVIMO_PHOTOS=$$photos \
 	    ./build/bench/bench/photo_bench tests/photo build/bench-photo-desktop.tsv
 	$(call in_root_with_photos,web) sh -c 'scripts/make/web && bench/web/bench-web photos'
 

@@ -25,12 +25,10 @@ relative to its frame, which is where the page keeps it."""
 import html
 import html.parser
 import json
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import file_types  # noqa: E402
-import release  # noqa: E402
+import file_types
+import release
 
 INDENT = "  "
 

@@ -29,8 +29,7 @@ import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from release import HEADER_POLICY  # noqa: E402
+from release import HEADER_POLICY
 
 TYPES = {
     ".html": "text/html; charset=utf-8",

@@ -9,8 +9,8 @@
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { ENGINES, launch } from "../../tests/web/engines.mjs";
-import { Server } from "../../tests/web/page.mjs";
+import { ENGINES, launch } from "../lib/engines.mjs";
+import { Server } from "../lib/server.mjs";
 
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const folder = path.resolve(process.argv[2]);

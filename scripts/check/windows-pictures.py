@@ -13,12 +13,9 @@ import tempfile
 import time
 import zipfile
 
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path[:0] = [os.path.join(REPO, "scripts", "lib"), os.path.join(REPO, "tests", "windows")]
-from drive_installed import Session  # noqa: E402
-from tarvimo import wine  # noqa: E402
-from tarvimo.checks import TIMEOUT  # noqa: E402
-from tarvimo.facts import TITLE  # noqa: E402
+from tarvimo import wine
+from tarvimo.checks import TIMEOUT
+from tarvimo.facts import TITLE
 
 
 def shoot(session, picture):
@@ -49,7 +46,7 @@ def main():
     tests = os.path.join(os.path.abspath(build), "tests", "windows")
     template = os.path.join(tempfile.mkdtemp(prefix="tarvimo-pictures-"), "template")
     wine.new_prefix(template)
-    with Session(template) as session:
+    with wine.Session(template) as session:
         unpacked = session.drive_c("Tarvimo")
         with zipfile.ZipFile(glob.glob(os.path.join(build, "tarvimo-*-win64.zip"))[0]) as packed:
             packed.extractall(unpacked)

@@ -6,7 +6,39 @@
 # name, for its messages), `cache` (the folder of what outlives a run: TARVIMO_CACHE, else
 # ${XDG_CACHE_HOME:-~/.cache}/tarvimo) and one set of traps that runs the cleanups registered
 # with `at_exit` on every way out: a normal end, a failure, Ctrl-C, SIGTERM, SIGHUP.
-# A script sets `usage_text` (its call, without any path) before it calls `usage`.
+# A script sets `usage_text` (its call, without any path) before it calls `usage`. It also
+# exports PYTHONPATH (see python_path).
+#
+# What it offers, in the order below:
+#
+#   python_path <top>                     the Python module folders of a tree at <top>
+#   say <text...>                         a message, named by the script, on stderr
+#   indent                                its input, indented by four spaces
+#   fail <text...>                        says the text and ends the script with status 1
+#   usage                                 says how the script is called (usage_text), ends it
+#   at_exit <command...>                  runs the command when the script ends, however
+#   fact <name>                           a value of scripts/lib/facts
+#   project_version                       the VERSION of project() in CMakeLists.txt
+#   check_changelog_version <dir> <ver>   fails unless debian/changelog's newest entry is <ver>
+#   refuse_uncommitted_changes <how>      fails where the work tree has uncommitted changes
+#   debian_release <12|13|unstable|name>  the release's code name
+#   need_packages <group...>              fails unless those install-deps groups are installed
+#   as_root_of_roots <command...>         runs it as the owner of the Debian roots' files
+#   in_root <seconds> <root> [--] <cmd>   runs the command as root in a Debian root, bounded
+#   new_root <release> <dir> <log> [...]  makes <dir> a fresh root of <release>
+#   dependency_names                      the package names of a control file's field (stdin)
+#   stop_child <pid> [<signal>]           ends a child's process group, then reaps it
+#   bounded_start [--signal S] <s> <cmd>  starts the command for at most <s> seconds
+#   bounded_wait                          waits for the command of bounded_start
+#   bounded [--signal S] <s> <cmd...>     runs the command for at most <s> seconds
+#   timed_out <status>                    whether a status of `bounded` means time ran out
+#   side_by_side <s> <logs> <name> <cmd>  runs commands at once, each with its log; -- apart
+#   now_us, seconds_since <us>            a clock in microseconds, and seconds since a time
+#   phase <name>, phase_done [<note>]     starts and ends a timed phase of the script
+#   print_phases                          the time of every phase, at the end
+#   start_xserver [<w>x<h>]               a virtual X server; sets `xserver_display`
+#   wait_for_window <display> <title> <s> [<pid>]
+#                                         waits until a window of that title shows; its id
 
 set -euo pipefail
 
@@ -15,6 +47,15 @@ program=${program:-$(basename "$0")}
 # shellcheck disable=SC2034  # for the scripts that source this
 cache=${TARVIMO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvimo}
 usage_text=${usage_text:-}
+
+# python_path <top>: where the Python modules of the machinery (scripts/lib) and of the tests'
+# shared cases and helpers are found, in a tree whose top folder is <top>. The one list of
+# them: PYTHONPATH is set from it here, for every script of ours and what it starts.
+python_path() {
+    echo "$1/scripts/lib:$1/tests/cases:$1/tests/e2e"
+}
+PYTHONPATH=$(python_path "$repo")${PYTHONPATH:+:$PYTHONPATH}
+export PYTHONPATH
 
 say() {
     echo "$program: $*" >&2

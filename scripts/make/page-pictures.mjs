@@ -6,8 +6,8 @@
 
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch } from "../../tests/web/engines.mjs";
-import { Server } from "../../tests/web/page.mjs";
+import { launch } from "../lib/engines.mjs";
+import { Server } from "../lib/server.mjs";
 
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const server = await new Server(path.join(REPO, "build/web"), path.join(REPO, "build/pictures/port")).start();

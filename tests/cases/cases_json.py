@@ -5,14 +5,11 @@ facts, for the page's tests:
     python3 tests/cases/cases_json.py"""
 
 import json
-import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(HERE, "..", "..", "scripts", "lib")]
-import cases  # noqa: E402
-import controls  # noqa: E402
-from tarvimo import facts  # noqa: E402
+import cases
+import controls
+from tarvimo import facts
 
 
 def as_json():

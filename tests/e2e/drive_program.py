@@ -29,18 +29,15 @@ import tempfile
 import pyatspi
 from gi.repository import GLib
 
-REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-sys.path[:0] = [os.path.join(REPO, "scripts", "lib"), os.path.join(REPO, "tests", "cases")]
-
-import browser_offers  # noqa: E402
-import cases  # noqa: E402
-import drag_source  # noqa: E402
-import controls  # noqa: E402
-from tarvimo import checks, processes  # noqa: E402
-from tarvimo.checks import TIMEOUT, CheckFailed, check_equal  # noqa: E402
-from tarvimo.facts import CAPTION, TITLE  # noqa: E402
-from tarvimo.wayland import HeadlessWeston  # noqa: E402
-from tarvimo.xserver import VirtualX  # noqa: E402
+import browser_offers
+import cases
+import drag_source
+import controls
+from tarvimo import checks, processes
+from tarvimo.checks import TIMEOUT, CheckFailed, check_equal
+from tarvimo.facts import CAPTION, TITLE
+from tarvimo.wayland import HeadlessWeston
+from tarvimo.xserver import VirtualX
 
 SCREEN = (0, 0, 1024, 768)  # the virtual X server's screen
 REGISTRY_DAEMON = "/usr/libexec/at-spi2-registryd"

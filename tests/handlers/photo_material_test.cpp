@@ -70,7 +70,7 @@ class Material : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(MaterialFolder().empty())
-            << "TARVIMO_PHOTOS names no folder of the material: scripts/setup/photo-material "
+            << "TARVIMO_PHOTOS names no folder of the material: tests/photo/photo-material "
                "makes it, and make test hands it over";
     }
 };

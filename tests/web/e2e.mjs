@@ -14,12 +14,12 @@ import { describe, test } from "node:test";
 
 import { TESTED_ENGINES, browserForTests, serversForTests } from "./engines.mjs";
 import * as inPage from "./page.mjs";
-import { Server } from "./page.mjs";
+import { Server } from "../../scripts/lib/server.mjs";
 import { CASES, REPO, SITE } from "./shared.mjs";
 
 const SHOTS = path.join(REPO, "build/web-test");
 const LAYOUT = JSON.parse(fs.readFileSync(path.join(REPO, "tests/cases/layout.json"), "utf8"));
-const AXE = fs.readFileSync(path.join(REPO, "tests/web/node_modules/axe-core/axe.min.js"), "utf8");
+const AXE = fs.readFileSync(path.join(REPO, "scripts/lib/node_modules/axe-core/axe.min.js"), "utf8");
 
 const server = new Server(SITE, path.join(SHOTS, "port"));
 const TITLE = CASES.facts.title;
@@ -513,9 +513,9 @@ for (const engine of TESTED_ENGINES) {
       assert.equal(worker.scope, server.url);
       assert.deepEqual(worker.names, [`tarvimo ${server.url} ${worker.version}`], "one release's cache alone");
       // What the page asks for itself; the large icons are the installing browser's to fetch.
-      const files = ["/", "/app.js", "/loading.js", "/calculations.js", "/style.css", "/calc.mjs",
-                     "/calc.wasm", "/tahoma.woff2", "/manifest.webmanifest", "/icon-192.png",
-                     "/photos.js", "/photo.mjs", "/photo.wasm"].sort();
+      const files = ["/", "/app.js", "/loading.js", "/calculations.js", "/wasm.js", "/style.css",
+                     "/calc.mjs", "/calc.wasm", "/tahoma.woff2", "/manifest.webmanifest",
+                     "/icon-192.png", "/photos.js", "/photo.mjs", "/photo.wasm"].sort();
       assert.deepEqual(worker.cached, files);
       const manifest = await driver.js(() => fetch("manifest.webmanifest").then((r) => r.json()));
       assert.equal(manifest.name, CAPTION);

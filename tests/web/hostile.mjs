@@ -11,7 +11,7 @@ import { before, describe, test } from "node:test";
 
 import { TESTED_ENGINES, browserForTests, serversForTests, waitFor } from "./engines.mjs";
 import * as inPage from "./page.mjs";
-import { Server } from "./page.mjs";
+import { Server } from "../../scripts/lib/server.mjs";
 import { CASES, REPO, SITE, conversionError } from "./shared.mjs";
 
 const SHOTS = path.join(REPO, "build/web-test");

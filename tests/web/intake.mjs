@@ -11,7 +11,7 @@ import path from "node:path";
 import { describe, test } from "node:test";
 
 import { TESTED_ENGINES, browserForTests, serversForTests, waitFor } from "./engines.mjs";
-import { Server } from "./page.mjs";
+import { Server } from "../../scripts/lib/server.mjs";
 import { REPO, SITE } from "./shared.mjs";
 
 const MATERIAL = process.env.TARVIMO_PHOTOS;

@@ -1,49 +1,5 @@
-// What the page's end-to-end tests do in the page and around it: the local server, and the
-// functions that the drivers run in the page (each stands alone: it is handed to the browser
-// and sees only the values it is given).
-
-import { spawn } from "node:child_process";
-import fs from "node:fs";
-import path from "node:path";
-
-import { REPO } from "./shared.mjs";
-
-// web/serve.py on a folder: on a free port the first time, and on the same one again after
-// stop(), so that pages opened before still reach it.
-export class Server {
-  constructor(folder, portFile) {
-    this.folder = folder;
-    this.portFile = portFile;
-    this.port = 0;
-    this.process = null;
-  }
-
-  get url() {
-    return `http://127.0.0.1:${this.port}/`;
-  }
-
-  async start() {
-    fs.mkdirSync(path.dirname(this.portFile), { recursive: true });
-    fs.rmSync(this.portFile, { force: true });
-    this.process = spawn("python3", [path.join(REPO, "web/serve.py"), "--port", String(this.port),
-                                     "--port-file", this.portFile, this.folder],
-                         { stdio: ["ignore", "ignore", "inherit"] });
-    for (let i = 0; i < 100 && !fs.existsSync(this.portFile); i++) {
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-    this.port = Number(fs.readFileSync(this.portFile, "utf8"));
-    return this;
-  }
-
-  // No host to reach, as on a phone without a network.
-  async stop() {
-    if (!this.process) return;
-    const exited = new Promise((resolve) => this.process.once("exit", resolve));
-    this.process.kill();
-    await exited;
-    this.process = null;
-  }
-}
+// What the page's end-to-end tests do in the page: the functions that the drivers run in it
+// (each stands alone: it is handed to the browser and sees only the values it is given).
 
 // --- Run in the page --------------------------------------------------------------------------
 

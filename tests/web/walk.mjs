@@ -14,7 +14,7 @@ import { describe, test } from "node:test";
 
 import { TESTED_ENGINES, browserForTests, serversForTests } from "./engines.mjs";
 import * as inPage from "./page.mjs";
-import { Server } from "./page.mjs";
+import { Server } from "../../scripts/lib/server.mjs";
 import { CASES, REPO, SITE, loadBuiltCalculations } from "./shared.mjs";
 
 const STEPS = Number(process.env.TARVIMO_WALK_STEPS ?? 120);

@@ -36,18 +36,14 @@ import tempfile
 import time
 import zipfile
 
-REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-sys.path[:0] = [os.path.join(REPO, "scripts", "lib"), os.path.join(REPO, "tests", "cases"),
-                os.path.join(REPO, "tests", "e2e")]
-
-import browser_offers  # noqa: E402
-import cases  # noqa: E402
-import controls  # noqa: E402
-import drag_source  # noqa: E402
-from tarvimo import processes, wine  # noqa: E402
-from tarvimo.checks import TIMEOUT, CheckFailed, check_equal, wait_for  # noqa: E402
-from tarvimo.facts import CAPTION, TITLE  # noqa: E402
-from collections import namedtuple  # noqa: E402
+import browser_offers
+import cases
+import controls
+import drag_source
+from tarvimo import processes, wine
+from tarvimo.checks import TIMEOUT, CheckFailed, check_equal, wait_for
+from tarvimo.facts import CAPTION, TITLE
+from collections import namedtuple
 
 PROGRAM_FOLDER = r"C:\Program Files\Tarvimo"
 PROGRAM = PROGRAM_FOLDER + r"\P_Tarvimo.exe"
@@ -60,43 +56,6 @@ SHORTCUT = "ProgramData/Microsoft/Windows/Start Menu/Programs/P_tarvimo.lnk"
 # The print size failures shown through the installed program, by their names in the shared
 # cases: a conversion error and both arithmetic faults.
 SHOWN_FAILURES = ("DPI no integer", "0 dpi", "0 by 0")
-
-
-class Session(wine.Session):
-    """A Wine session with what the test asks of it beyond Wine: the mouse and keyboard, the
-    clipboard, the probe, and the files a program leaves."""
-
-    def xdotool(self, *args):
-        done = processes.run(["xdotool", *args], TIMEOUT, env=self.env, stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL)
-        return done.stdout.decode().strip() if done.returncode == 0 else ""
-
-    def clipboard(self):
-        done = processes.run(["xclip", "-selection", "clipboard", "-o"], TIMEOUT, env=self.env,
-                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else ""
-
-    def clear_clipboard(self):
-        processes.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], TIMEOUT,
-                      env=self.env)
-
-    def probe(self, probe, *args):
-        status, out = self.wine(probe, *args, check=False)
-        if status != 0:
-            raise CheckFailed(f"win_probe {' '.join(args)} found nothing (status {status})")
-        return out
-
-    def files(self):
-        """Every file and folder below drive_c that a program leaves, but for temporary ones."""
-        found = set()
-        root = self.drive_c()
-        for folder, folders, names in os.walk(root):
-            relative = os.path.relpath(folder, root)
-            if relative.lower().split(os.sep)[-1] == "temp" or "/temp/" in f"/{relative.lower()}/":
-                continue
-            for name in folders + names:
-                found.add(os.path.normpath(os.path.join(relative, name)))
-        return found
 
 
 class Window:
@@ -461,7 +420,7 @@ SCENARIOS = [
 
 def scenario(args, case):
     started = time.monotonic()
-    with Session(args.template) as session:
+    with wine.Session(args.template) as session:
         if case.windows is not None:
             session.set_windows_version(case.windows)
         if case.decimal_at_start is not None:

@@ -2,6 +2,7 @@
 waits, child processes that are always stopped, a virtual X server, Wine sessions, and test
 results.
 
-A script outside scripts/lib finds it with `sys.path.insert(0, <repo>/scripts/lib)`, or with
-PYTHONPATH where the library is copied elsewhere (into a Debian root, for one).
+Scripts find it on PYTHONPATH, which make and every bash script of ours set
+(scripts/lib/common.bash: python_path), also where the library is copied elsewhere (into a
+Debian root, for one).
 """

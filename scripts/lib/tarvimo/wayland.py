@@ -21,10 +21,9 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from tarvimo import checks, processes  # noqa: E402
-from tarvimo.checks import CheckFailed  # noqa: E402
+from tarvimo import checks, processes
+from tarvimo.checks import CheckFailed
 
 CONFIG = "[core]\nidle-time=0\n[shell]\npanel-position=none\nclock-format=none\n"
 

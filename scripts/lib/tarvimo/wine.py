@@ -199,3 +199,38 @@ class Session:
 
     def set_registry(self, key, value, data, kind="REG_SZ"):
         self.wine("reg", "add", key, "/v", value, "/t", kind, "/d", data, "/f")
+
+    # --- What the tests ask of it beyond Wine: the mouse and keyboard, the clipboard, the
+    # probe, and the files a program leaves.
+
+    def xdotool(self, *args):
+        done = processes.run(["xdotool", *args], TIMEOUT, env=self.env, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
+        return done.stdout.decode().strip() if done.returncode == 0 else ""
+
+    def clipboard(self):
+        done = processes.run(["xclip", "-selection", "clipboard", "-o"], TIMEOUT, env=self.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else ""
+
+    def clear_clipboard(self):
+        processes.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], TIMEOUT,
+                      env=self.env)
+
+    def probe(self, probe, *args):
+        status, out = self.wine(probe, *args, check=False)
+        if status != 0:
+            raise CheckFailed(f"win_probe {' '.join(args)} found nothing (status {status})")
+        return out
+
+    def files(self):
+        """Every file and folder below drive_c that a program leaves, but for temporary ones."""
+        found = set()
+        root = self.drive_c()
+        for folder, folders, names in os.walk(root):
+            relative = os.path.relpath(folder, root)
+            if relative.lower().split(os.sep)[-1] == "temp" or "/temp/" in f"/{relative.lower()}/":
+                continue
+            for name in folders + names:
+                found.add(os.path.normpath(os.path.join(relative, name)))
+        return found

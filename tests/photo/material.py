@@ -5,16 +5,16 @@ set up. What each must give is in golden.tsv (longer side, shorter side, format)
 refused.tsv (the refusal); both come from exiftool's reading of the field that the reader
 reads, never from the reader.
 
-    python3 -m tarvimo.photos fetch <folder>    the Debian files into <folder>, checked
-    python3 -m tarvimo.photos make <folder>     the encoders' files into <folder>/made
-    python3 -m tarvimo.photos check <folder>    exiftool's reading of every file against the
+    material.py fetch <folder>    the Debian files into <folder>, checked
+    material.py make <folder>     the encoders' files into <folder>/made
+    material.py check <folder>    exiftool's reading of every file against the
                                                 tables: a test of the tables themselves
-    python3 -m tarvimo.photos golden <folder>   prints the tables as exiftool reads them, with
+    material.py golden <folder>   prints the tables as exiftool reads them, with
                                                 where heif-info and dcraw read otherwise
 
 fetch downloads through apt with a list of source archives of its own (this machine's apt
 configuration stays as it is), into TARVIMO_CACHE/photos/apt; apt checks each download
-against the archive's signed index. (PYTHONPATH=scripts/lib)
+against the archive's signed index. (tests/photo/photo-material runs it.)
 """
 
 import hashlib
@@ -465,7 +465,7 @@ def golden(folder):
 
 def main():
     if len(sys.argv) != 3 or sys.argv[1] not in ("fetch", "make", "check", "golden"):
-        fail("usage: python3 -m tarvimo.photos fetch | make | check | golden <folder>")
+        fail("usage: material.py fetch | make | check | golden <folder>")
     folder = os.path.abspath(sys.argv[2])
     {"fetch": fetch, "make": make, "check": check, "golden": golden}[sys.argv[1]](folder)
 
