@@ -105,9 +105,11 @@ pictures: ## both windows on Linux, Windows and the page's three engines at 96 a
 # The README's commands as a new user meets them on a fresh Debian 13 (trixie) minbase system
 # with only make added: a clean clone of HEAD, then make test there. The first run
 # bootstraps the system once (cached); packages are downloaded once too.
-test-debian13: ## make test from a clean clone in a fresh Debian 13 root, as a new user there would
+# With the services that a GNOME desktop starts for a program (gvfs, and Qt's GTK theme that
+# asks for it), so that the tests' own sessions are seen to keep them out.
+test-debian13: ## make test from a clean clone in a fresh Debian 13 root with a GNOME desktop's gvfs, as a new user there would
 	@scripts/setup/install-deps roots
-	scripts/check/test-in-debian 13 test
+	scripts/check/test-in-debian --with "gvfs-fuse gvfs-daemons qt6-gtk-platformtheme" 13 test
 
 # make run on a fresh Debian 12 or 13 system (both with test-run-debian): it must show the
 # window, with none of the tools of the tests installed.

@@ -8,8 +8,8 @@ and name, presses buttons, selects radio buttons and types through the editable-
 and reads back what a user would see. On Wayland the program is given no X display and no
 platform choice, as in a Wayland session without X compatibility, and what it tells the
 compositor (window titles, application id) is checked too. It runs itself in a D-Bus session of
-its own, which provides the accessibility bus, with a runtime folder of its own, so that runs
-side by side never share a bus:
+its own, which provides the accessibility bus and no other service, with a runtime folder of
+its own, so that runs side by side never share a bus:
 
     /usr/bin/python3 drive_program.py [--platform x11|wayland] P_Tarvimo
 
@@ -20,6 +20,7 @@ import argparse
 import functools
 import os
 import re
+import shutil
 import signal
 import struct
 import subprocess
@@ -33,7 +34,7 @@ import browser_offers
 import cases
 import drag_source
 import controls
-from tarvimo import checks, processes
+from tarvimo import checks, processes, runtime
 from tarvimo.checks import TIMEOUT, CheckFailed, check_equal
 from tarvimo.facts import CAPTION, TITLE
 from tarvimo.wayland import HeadlessWeston
@@ -651,14 +652,65 @@ def name_of(check):
 
 OWN_SESSION = "TARVIMO_E2E_OWN_SESSION"
 
+# The session bus starts the accessibility bus and no other service: the desktop's services
+# are the user's, and one started in the session can leave a mount in its runtime folder
+# (gvfs, which GIO asks for from the GTK platform theme or from a GTK helper, mounts its FUSE
+# folder there, and is ended with the session before it unmounts it). GIO keeps to the local
+# files, and gvfs, wherever it is started, to no FUSE folder.
+SESSION_SERVICES = ["org.a11y.Bus"]
+SESSION_ENVIRONMENT = {"GIO_USE_VFS": "local", "GVFS_DISABLE_FUSE": "1"}
+SESSION_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>{services}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+def session_bus_config(runtime_folder):
+    """A session bus configuration in `runtime_folder` whose only services are
+    SESSION_SERVICES, as the system's session services describe them."""
+    services = os.path.join(runtime_folder, "dbus-services")
+    os.mkdir(services)
+    data = os.environ.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
+    for name in SESSION_SERVICES:
+        for data_folder in data.split(":"):
+            path = os.path.join(data_folder, "dbus-1", "services", f"{name}.service")
+            if data_folder and os.path.isfile(path):
+                shutil.copy(path, services)
+                break
+    config = os.path.join(runtime_folder, "session.conf")
+    with open(config, "w", encoding="utf-8") as file:
+        file.write(SESSION_BUS.format(services=services))
+    return config
+
 
 def run_in_own_session():
-    """Runs this script again inside a D-Bus session and runtime folder of its own."""
-    with tempfile.TemporaryDirectory(prefix="tarvimo-e2e-") as runtime:
-        os.chmod(runtime, 0o700)
-        environment = dict(os.environ, XDG_RUNTIME_DIR=runtime, **{OWN_SESSION: "1"})
-        return processes.call(["dbus-run-session", "--", sys.executable] + sys.argv,
-                              env=environment)
+    """Runs this script again inside a D-Bus session and runtime folder of its own; fails
+    where the session mounted something in its runtime folder."""
+    folder = tempfile.mkdtemp(prefix="tarvimo-e2e-")  # mode 0700, as a session's
+    try:
+        environment = dict(os.environ, XDG_RUNTIME_DIR=folder, **SESSION_ENVIRONMENT,
+                           **{OWN_SESSION: "1"})
+        status = processes.call(["dbus-run-session", "--config-file",
+                                 session_bus_config(folder), "--", sys.executable] + sys.argv,
+                                env=environment)
+    finally:
+        mounted = runtime.remove(folder)
+    if mounted:
+        print("FAILED: the session mounted in its runtime folder: "
+              + ", ".join(f"{point} ({kind})" for point, kind in mounted), file=sys.stderr)
+        return 1
+    return status
 
 
 def main():

@@ -16,13 +16,12 @@ TARVIMO_WAYLAND_LOG (the compositor's log) set for it, and returns the command's
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
 
-from tarvimo import checks, processes
+from tarvimo import checks, processes, runtime
 from tarvimo.checks import CheckFailed
 
 CONFIG = "[core]\nidle-time=0\n[shell]\npanel-position=none\nclock-format=none\n"
@@ -72,8 +71,8 @@ class HeadlessWeston:
             processes.stop(self.server)
             self.server = None
         if self.runtime is not None:
-            shutil.rmtree(self.runtime, ignore_errors=True)
-            self.runtime = None
+            folder, self.runtime = self.runtime, None
+            runtime.remove(folder)  # never through a mount in it
 
 
 def main():
