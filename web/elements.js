@@ -5,7 +5,7 @@
 // same stops where the script that asks for it is set up, with the id named.
 //
 //   const Form1 = byId("Form1");                  // an HTMLDialogElement
-//   const { Edit1, Label7 } = byIds("Edit1", "Label7");
+//   const { Edit1, Label7 } = byIds();
 
 /**
  * @template {keyof PageElements} Id
@@ -21,12 +21,9 @@ export function byId(id) {
 }
 
 /**
- * The elements of `ids`, each as byId finds it, by their ids.
- * @template {keyof PageElements} Id
- * @param {Id[]} ids
- * @returns {{ [Key in Id]: PageElements[Key] }}
+ * The page's elements, each found by its id (as byId finds it) when a destructuring names it.
+ * @returns {PageElements}
  */
-export function byIds(...ids) {
-  return /** @type {{ [Key in Id]: PageElements[Key] }} */ (
-    Object.fromEntries(ids.map((id) => [id, byId(id)])));
+export function byIds() {
+  return /** @type {PageElements} */ (new Proxy({}, { get: (_, id) => byId(/** @type {keyof PageElements} */ (String(id))) }));
 }

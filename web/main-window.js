@@ -185,9 +185,7 @@ export function setUpMainWindow() {
     Panel1, Label1, Edit1, RadioButton10, Button1, Memo1, Edit2, Edit3, RadioButton11,
     RadioButton12, Button2, Label7, Label8, Button3, Button4, Ended: ended,
     Announcement: announcement, Notice: notice,
-  } = byIds("Panel1", "Label1", "Edit1", "RadioButton10", "Button1", "Memo1", "Edit2", "Edit3",
-            "RadioButton11", "RadioButton12", "Button2", "Label7", "Label8", "Button3", "Button4",
-            "Ended", "Announcement", "Notice"));
+  } = byIds());
   resolutions = /** @type {HTMLInputElement[]} */ (
     [...document.querySelectorAll("input[name=resolution]")]);
   for (const button of resolutions) {
