@@ -1,5 +1,5 @@
-// The camera raw formats of a structure of their own, which their makers publish no
-// specification of; read as exiftool's and dcraw's descriptions of them have it:
+// The camera raw formats of a structure of their own, which their makers do not document;
+// read as exiftool's and dcraw's descriptions of them have it:
 //   RAF  Fujifilm's: a header, then a directory of records of the raw picture's data
 //   MRW  Minolta's: a header, then blocks, PRD among them (the picture's dimensions)
 

@@ -4,7 +4,7 @@
 //         ipco, ipma), the spatial extent (ispe, HEIF 6.5.3) and the clean aperture (clap,
 //         ISO/IEC 14496-12, 12.1.4); HEIC as HEIF's HEVC brands have it (ISO/IEC 23008-12,
 //         Annex B), AVIF as AV1-ISOBMFF (the AV1 Image File Format) does
-//   CR3   Canon's, which Canon publishes no specification of, read as exiftool describes it:
+//   CR3   Canon's, which Canon does not document, read as exiftool describes it:
 //         an ISO base media file of the brand "crx ", its EXIF in a TIFF structure in a box
 //         of Canon's in the movie box, and the full-size picture's track
 // Boxes are skipped by their length; only the few that hold the size are read.

@@ -3,9 +3,9 @@
 //            Section 8 (NewSubfileType, ImageWidth, ImageLength), and Technical Note 1
 //            (SubIFDs); BigTIFF, its form with 64-bit offsets (version 43, 8-byte counts and
 //            offsets, and the types LONG8 and IFD8), as libtiff defines it
-//   DNG      the DNG Specification 1.x: the raw image's DefaultCropSize and DefaultScale
+//   DNG      DNG 1.x: the raw image's DefaultCropSize and DefaultScale
 //   EXIF     CIPA DC-008 (Exif 2.3x), 4.6: PixelXDimension and PixelYDimension
-//   CR2, NEF, ARW, PEF, ORF, RW2   their makers publish no specification; read as exiftool
+//   CR2, NEF, ARW, PEF, ORF, RW2   their makers do not document them; read as exiftool
 //            describes them
 // Each format's size is in a directory of its own: the first full-resolution image for TIFF,
 // NEF, ARW and PEF; the raw image's default crop for DNG; the EXIF dimensions for CR2; the
